@@ -1,0 +1,86 @@
+#include "Common/RegionTest.h"
+#include "Common/StartupSettings.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The decision start-up takes from "setting.ini" and the account lookup, and the region verdict.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void route_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("accountRow");
+        QTest::addColumn<bool>("autoLogin");
+        QTest::addColumn<bool>("english");
+
+        const QStringList found = {"7", "13800000000", "someone@example.com"};
+        const QStringList notFound = {"success"};
+        QTest::newRow("after log-in, known account")
+            << QByteArray("[system]\nkey=0\nuser=13800000000\nremarks1=ch\n") << found << true << false;
+        QTest::newRow("after log-in, unknown account")
+            << QByteArray("[system]\nkey=0\nuser=13800000000\n") << notFound << false << false;
+        QTest::newRow("after log-out, known account")
+            << QByteArray("[system]\nkey=1\nuser=13800000000\nremarks1=en\n") << found << false << true;
+        QTest::newRow("key missing reads as 0")
+            << QByteArray("[system]\nuser=13800000000\nremarks1=en\n") << found << true << true;
+        QTest::newRow("key not a number reads as 0")
+            << QByteArray("[system]\nkey=yes\nuser=a@b.c\n") << found << true << false;
+        QTest::newRow("key 2 is not 1")
+            << QByteArray("[system]\nkey=2\nuser=a@b.c\n") << found << true << false;
+        QTest::newRow("upper-case EN is not English")
+            << QByteArray("[system]\nkey=0\nremarks1=EN\n") << found << true << false;
+        QTest::newRow("empty lookup")
+            << QByteArray("[system]\nkey=0\n") << QStringList() << false << false;
+    }
+    void route()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QStringList, accountRow);
+        QFETCH(bool, autoLogin);
+        QFETCH(bool, english);
+
+        QTemporaryDir dir;
+        QFile file(dir.filePath("setting.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ini);
+        file.close();
+
+        const StartupSettings settings = StartupSettings::read(file.fileName());
+        QCOMPARE(settings.english(), english);
+        const StartupRoute expected = autoLogin ? StartupRoute::AutoLogin : StartupRoute::LoginDialog;
+        QCOMPARE(chooseStartupRoute(settings, accountRow), expected);
+    }
+
+    void missingSettingsFileShowsLogin()
+    {
+        const StartupSettings settings = StartupSettings::read("/nonexistent/setting.ini");
+        QCOMPARE(settings.key, 0);
+        QVERIFY(settings.user.isEmpty());
+        QCOMPARE(chooseStartupRoute(settings, {}), StartupRoute::LoginDialog);
+    }
+
+    void regionVerdict_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("foreign");
+        QTest::newRow("reply with TTL=")
+            << "Reply from 8.8.4.4: bytes=32 time=40ms TTL=115\r\n" << true;
+        QTest::newRow("lower-case ttl=")
+            << "64 bytes from 127.0.0.1: icmp_seq=1 ttl=64 time=0.04 ms\n" << false;
+        QTest::newRow("no answer") << "Request timed out.\n" << false;
+        QTest::newRow("nothing printed") << "" << false;
+    }
+    void regionVerdict()
+    {
+        QFETCH(QString, output);
+        QFETCH(bool, foreign);
+        QCOMPARE(pingOutputShowsReply(output), foreign);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "TestStartup.moc"

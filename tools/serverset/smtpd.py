@@ -1,0 +1,57 @@
+"""Local SMTP server that records every accepted mail as a .eml file.
+
+Accepts AUTH PLAIN/LOGIN without TLS for one configured account, as the report-mail account does.
+"""
+import argparse
+import asyncio
+import itertools
+import pathlib
+import signal
+
+from aiosmtpd.controller import Controller
+from aiosmtpd.smtp import AuthResult, LoginPassword
+
+
+class Recorder:
+    def __init__(self, folder: pathlib.Path):
+        self.folder = folder
+        self.counter = itertools.count(1)
+
+    async def handle_DATA(self, server, session, envelope):
+        number = next(self.counter)
+        header = "X-Envelope-From: %s\nX-Envelope-To: %s\n" % (
+            envelope.mail_from, ", ".join(envelope.rcpt_tos))
+        path = self.folder / ("%04d.eml" % number)
+        path.write_bytes(header.encode() + envelope.original_content)
+        return "250 Message accepted"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--port", type=int, required=True)
+    parser.add_argument("--mail-dir", required=True)
+    parser.add_argument("--user", required=True)
+    parser.add_argument("--password", required=True)
+    args = parser.parse_args()
+
+    folder = pathlib.Path(args.mail_dir)
+    folder.mkdir(parents=True, exist_ok=True)
+
+    def authenticator(server, session, envelope, mechanism, auth_data):
+        ok = (isinstance(auth_data, LoginPassword)
+              and auth_data.login.decode() == args.user
+              and auth_data.password.decode() == args.password)
+        return AuthResult(success=ok)
+
+    controller = Controller(Recorder(folder), hostname="127.0.0.1", port=args.port,
+                            authenticator=authenticator, auth_require_tls=False)
+    controller.start()
+    loop = asyncio.new_event_loop()
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        loop.add_signal_handler(sig, loop.stop)
+    loop.run_forever()
+    controller.stop()
+
+
+if __name__ == "__main__":
+    main()
