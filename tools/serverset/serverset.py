@@ -121,7 +121,8 @@ class ServerSet:
 
     def start_smtp(self):
         mail = self.dir / "mail"
-        port, user, password = free_port(), "service@tavlex.test", secrets.token_hex(6)
+        # The account matches the report-mail account of the sample "Maintenance.ini".
+        port, user, password = free_port(), "service@tavlex.test", "sample-mail-password"
         process = self.spawn("smtp", [PYTHON, str(HERE / "smtpd.py"), "--port", str(port),
                                       "--mail-dir", str(mail), "--user", user,
                                       "--password", password], "smtp.log")
@@ -152,9 +153,9 @@ class ServerSet:
         self.start_smtp()
         self.start_web()
         with open(self.dir / "tavlex-assistant.ini", "w") as f:
-            self.config.write(f)
+            self.config.write(f, space_around_delimiters=False)
         with open(self.dir / "serverset.ini", "w") as f:
-            self.facts.write(f)
+            self.facts.write(f, space_around_delimiters=False)
 
     def stop(self):
         for name, process in reversed(self.processes):
