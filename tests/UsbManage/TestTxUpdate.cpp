@@ -229,6 +229,10 @@ private slots:
         QFETCH(uint, crc32);
         QCOMPARE(uint(SendorUpdateThread::ComputeCRC16(bytesOf(bytes), count)), crc16);
         QCOMPARE(uint(SendorUpdateThread::ComputeCRC32(0xFFFFFFFF, bytesOf(bytes))), crc32);
+        // The simulated transmitter computes them its own way; both must agree.
+        const auto* raw = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+        QCOMPARE(uint(SimChecksums::crc16(raw, std::min(count, int(bytes.size())))), crc16);
+        QCOMPARE(uint(SimChecksums::crc32(0xFFFFFFFF, raw, bytes.size())), crc32);
     }
 
     void progressByTime_data()
