@@ -38,7 +38,7 @@ void Download::StartDownload(const QUrl& url, QFile* target, qint64 start, qint6
 
 void Download::HttpReadyRead()
 {
-    if (!file || !reply)
+    if (!file || !reply || !reply->isOpen())
         return;
     m_silence.start(NetworkWait::timeoutMs());
     const QByteArray bytes = reply->readAll();

@@ -85,7 +85,7 @@ QStringList KVDAFtpTools::getFileInfo(QString path)
     QNetworkReply* reply = manager.get(request);
     const bool inTime = NetworkWait::waitForReply(reply);
     const bool failed = !inTime || reply->error() != QNetworkReply::NoError;
-    QByteArray body = reply->readAll();
+    QByteArray body = failed ? QByteArray() : reply->readAll();
     delete reply;
     if (failed) {
         qDebug() << "file information failed:" << path;

@@ -115,7 +115,7 @@ bool MySQLManager::sendPostRequest(QStringList& out, QString query)
     QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(url, QUrl::TolerantMode)));
     const bool inTime = NetworkWait::waitForReply(reply);
     const bool failed = !inTime || reply->error() != QNetworkReply::NoError;
-    QByteArray body = reply->readAll();
+    QByteArray body = failed ? QByteArray() : reply->readAll();
     reply->deleteLater();
     if (failed) {
         qDebug() << "request failed: " << (inTime ? reply->errorString() : QStringLiteral("timed out"));

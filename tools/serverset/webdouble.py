@@ -204,6 +204,7 @@ def file_information(store, params, request):
     if path is None:
         return {"time": "", "size": "", "url": "", "status": False, "msg": "no such file"}
     if "silent-info" in faults_of(path):
+        request.record()
         request.stay_silent()
         return None
     stamp = datetime.datetime.fromtimestamp(path.stat().st_mtime).strftime("%Y-%m-%d %H:%M:%S")
@@ -252,6 +253,7 @@ def handle_download(request, match):
     faults = faults_of(path)
     head = request.command == "HEAD"
     if ("silent-head" if head else "silent") in faults:
+        request.record()
         request.stay_silent()
         return
     if not head and "status-500" in faults:
@@ -279,6 +281,7 @@ def handle_download(request, match):
     length = max(0, end - start + 1)
     if "short" in faults and length > 0:
         length -= 1
+    request.record()
     request.send_response(status)
     request.send_header("Content-Type", "application/octet-stream")
     request.send_header("Content-Length", str(size if head else length))
@@ -313,7 +316,15 @@ class Handler(BaseHTTPRequestHandler):
     def host(self):
         return self.headers.get("Host") or "127.0.0.1:%d" % self.server.server_address[1]
 
+    def record(self):
+        """Logs the request once, before its answer goes out, so a client never sees an answer
+        that is not in the log yet."""
+        if not self.recorded:
+            self.recorded = True
+            self.server.store.log(self.log_entry)
+
     def send_body(self, status, content_type, body, headers=None):
+        self.record()
         self.send_response(status)
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
@@ -336,6 +347,7 @@ class Handler(BaseHTTPRequestHandler):
         path, _, self.query = self.path.partition("?")
         self.log_entry = {"method": self.command, "path": urllib.parse.unquote(path),
                           "query": self.query, "range": self.headers.get("Range")}
+        self.recorded = False
         try:
             for method, pattern, handler in ROUTES:
                 match = pattern.match(path)
@@ -344,7 +356,7 @@ class Handler(BaseHTTPRequestHandler):
                     return
             self.send_body(404, "text/plain", b"not found")
         finally:
-            self.server.store.log(self.log_entry)
+            self.record()
 
     do_GET = dispatch
     do_HEAD = dispatch
