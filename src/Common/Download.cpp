@@ -7,6 +7,10 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+namespace {
+const qint64 kReadBufferBytes = 1 << 20;
+}
+
 Download::Download(int index, QObject* parent)
     : QObject(parent)
     , index(index)
@@ -31,6 +35,8 @@ void Download::StartDownload(const QUrl& url, QFile* target, qint64 start, qint6
         request.setRawHeader("Range", QByteArray("Bytes=") + QByteArray::number(start) + '-'
                                           + QByteArray::number(end));
     reply = manager.get(request);
+    // Bounded buffer: the network side waits for the writes instead of holding the file in memory.
+    reply->setReadBufferSize(kReadBufferBytes);
     connect(reply, &QNetworkReply::finished, this, &Download::FinishedSlot);
     connect(reply, &QNetworkReply::readyRead, this, &Download::HttpReadyRead);
     m_silence.start(NetworkWait::timeoutMs());
