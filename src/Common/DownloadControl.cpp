@@ -87,10 +87,14 @@ void DownloadControl::StartFileDownload(const QString& address, int parts, QStri
     const QString urlName = url.fileName(QUrl::FullyDecoded);
     m_fileName = urlName.isEmpty() ? QStringLiteral("index.html") : localFileName(urlName);
 
+    if (m_fileName.isEmpty()) {
+        finish(false);  // the address names no file this program may write
+        return;
+    }
     fileSize = GetFileSize(url);
     if (generation != m_generation)
         return;  // a newer file took the engine while the size was asked for
-    if (fileSize < 0 || m_fileName.isEmpty()) {
+    if (fileSize < 0) {
         finish(false);
         return;
     }

@@ -150,6 +150,29 @@ private slots:
         QCOMPARE(m_tools->fileQueue.size(), 1);  // the last entry stays until the next queue
     }
 
+    void addressesNamingNoFileAreRefused_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("dot dot") << LocalServers::webUrl("/download/a/%2E%2E");
+        QTest::newRow("encoded dot dot") << LocalServers::webUrl("/download/%2E%2E%2F%2E%2E");
+        QTest::newRow("backslash dot dot") << LocalServers::webUrl("/download/x%5C..");
+    }
+    void addressesNamingNoFileAreRefused()
+    {
+        QFETCH(QString, url);
+        const QString dir = localDir() + "inner/";
+        QVERIFY(QDir().mkpath(dir));
+        DownloadControl control;
+        QSignalSpy failed(&control, &DownloadControl::FileDownloadFailed);
+        QSignalSpy finished(&control, &DownloadControl::FileDownloadFinished);
+        control.StartFileDownload(url, 3, dir);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(QDir(localDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"inner"});
+        QVERIFY(QDir(dir).isEmpty());
+    }
+
     void emptyListDoesNothing()
     {
         QSignalSpy finished(m_tools, &KVDAFtpTools::DownloadFinished);

@@ -38,7 +38,8 @@ DOWNLOAD_PREFIX = "/download/"
 
 
 class Store:
-    """Tables and files of one run; one lock keeps table reads and writes whole."""
+    """Tables and files of one run. Hold `lock` around a read_table ... write_table pair, so
+    that concurrent requests never interleave their changes."""
 
     def __init__(self, content: pathlib.Path, state: pathlib.Path):
         self.content = content
@@ -51,20 +52,20 @@ class Store:
             tables.mkdir(parents=True)
             seed = json.loads((content / "tables.json").read_text(encoding="utf-8"))
             for name, table in seed.items():
-                self._write(name, table)
+                self.write_table(name, table)
 
     def _path(self, name):
         if not re.fullmatch(r"[A-Za-z0-9_]+", name or ""):
             raise ValueError("bad table name")
         return self.state / "tables" / (name + ".json")
 
-    def _read(self, name):
+    def read_table(self, name):
         path = self._path(name)
         if not path.exists():
             raise ValueError("no such table: %s" % name)
         return json.loads(path.read_text(encoding="utf-8"))
 
-    def _write(self, name, table):
+    def write_table(self, name, table):
         path = self._path(name)
         temporary = path.with_suffix(".tmp")
         temporary.write_text(json.dumps(table, ensure_ascii=False, indent=1), encoding="utf-8")
@@ -162,7 +163,7 @@ def value_pairs(params):
 def query_table(store, params, request):
     p = dict(params)
     with store.lock:
-        table = store._read(p.get("tablename", ""))
+        table = store.read_table(p.get("tablename", ""))
         rows = matching(table, parse_condition(p["where"])) if p.get("where") else table["rows"]
     listed = [dict(zip(table["columns"], row)) for row in rows]
     return {"list": listed, "status": "success", "msg": "ok"}
@@ -171,14 +172,14 @@ def query_table(store, params, request):
 def insert_table(store, params, request):
     p = dict(params)
     with store.lock:
-        table = store._read(p.get("tablename", ""))
+        table = store.read_table(p.get("tablename", ""))
         row = [""] * len(table["columns"])
         for key, value in value_pairs(params):
             if key not in table["columns"]:
                 raise ValueError("no such column: %s" % key)
             row[table["columns"].index(key)] = value
         table["rows"].append(row)
-        store._write(p["tablename"], table)
+        store.write_table(p["tablename"], table)
     return {"status": "success", "msg": "ok"}
 
 
@@ -187,14 +188,14 @@ def mody_table(store, params, request):
     if not p.get("where"):
         raise ValueError("modyTable needs a condition")
     with store.lock:
-        table = store._read(p.get("tablename", ""))
+        table = store.read_table(p.get("tablename", ""))
         rows = matching(table, parse_condition(p["where"]))
         for key, value in value_pairs(params):
             if key not in table["columns"]:
                 raise ValueError("no such column: %s" % key)
             for row in rows:
                 row[table["columns"].index(key)] = value
-        store._write(p["tablename"], table)
+        store.write_table(p["tablename"], table)
     return {"status": "success", "msg": "updated %d" % len(rows)}
 
 
@@ -312,6 +313,10 @@ ROUTES = [
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "WebDouble/1"
+
+    def read_body(self):
+        """The request body (for POST services)."""
+        return self.rfile.read(int(self.headers.get("Content-Length") or 0))
 
     def host(self):
         return self.headers.get("Host") or "127.0.0.1:%d" % self.server.server_address[1]
