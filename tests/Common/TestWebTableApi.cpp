@@ -92,18 +92,19 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, replied);
         const QString id = uniqueId();
-        QVERIFY(insertPerson(id, id, "", value));
+        const QString text = id + value;  // unique per run; the hostile part stays at the end
+        QVERIFY(insertPerson(id, id, "", text));
         const QList<QJsonArray> stored = storedRows("ID", id);
         QCOMPARE(stored.size(), 1);
-        QCOMPARE(stored.first().at(6).toString(), value);
+        QCOMPARE(stored.first().at(6).toString(), text);
 
         // The value inside a quoted condition selects exactly its own row.
         QStringList out;
         QVERIFY(m_manager->sendPostRequest(out, MySQLManager::formatQuery(
-            "g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=address='%1'", {value})));
+            "g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=address='%1'", {text})));
         QCOMPARE(out.size(), 11);  // ten columns and the status
         QCOMPARE(out.at(0), id);
-        QCOMPARE(out.at(6), replied);
+        QCOMPARE(out.at(6), id + replied);
     }
 
     void lookupFindsPhoneThenMail()
