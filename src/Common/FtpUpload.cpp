@@ -5,8 +5,6 @@
 
 #include <curl/curl.h>
 
-#include <memory>
-
 namespace {
 
 struct CurlHandle
@@ -48,9 +46,6 @@ UploadStep connectionStep(CURLcode code)
     return code == CURLE_LOGIN_DENIED ? UploadStep::Login : UploadStep::Connect;
 }
 
-} // namespace
-
-namespace {
 int progressTrampoline(void* job, curl_off_t, curl_off_t, curl_off_t total, curl_off_t done)
 {
     static_cast<FtpUploadJob*>(job)->reportProgress(done, total);
@@ -88,22 +83,29 @@ bool FtpUploadJob::isSafeName(const QString& name)
     return true;
 }
 
+bool FtpUploadJob::namesAreSafe()
+{
+    if (!isSafeName(m_request.folder)) {
+        emit finished(UploadStep::BadName, m_request.folder);
+        return false;
+    }
+    for (const QString& path : qAsConst(m_request.files)) {
+        if (!isSafeName(path.section('/', -1))) {
+            emit finished(UploadStep::BadName, path);
+            return false;
+        }
+    }
+    return true;
+}
+
 void FtpUploadJob::run()
 {
     if (m_request.host.isEmpty()) {
         emit finished(UploadStep::NoServer, QString());
         return;
     }
-    if (!isSafeName(m_request.folder)) {
-        emit finished(UploadStep::BadName, m_request.folder);
+    if (!namesAreSafe())
         return;
-    }
-    for (const QString& path : qAsConst(m_request.files)) {
-        if (!isSafeName(path.section('/', -1))) {
-            emit finished(UploadStep::BadName, path);
-            return;
-        }
-    }
 
     CurlHandle curl;
     CURL* h = curl.handle;
@@ -123,7 +125,7 @@ void FtpUploadJob::run()
     curl_easy_setopt(h, CURLOPT_URL, root.constData());
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(h, CURLOPT_QUOTE, curl.quote);
-    CURLcode code = curl_easy_perform(h);
+    const CURLcode code = curl_easy_perform(h);
     if (code == CURLE_QUOTE_ERROR) {
         qDebug() << "服务器连接成功!";
         qDebug() << "创建文件夹ERROR:" << error;
@@ -140,6 +142,12 @@ void FtpUploadJob::run()
 
     curl_easy_setopt(h, CURLOPT_QUOTE, nullptr);
     curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    putFiles(h, error);
+}
+
+void FtpUploadJob::putFiles(void* handle, char* error)
+{
+    CURL* h = handle;
     curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(h, CURLOPT_READFUNCTION, readFromFile);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
@@ -158,7 +166,7 @@ void FtpUploadJob::run()
         curl_easy_setopt(h, CURLOPT_READDATA, &file);
         curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
         error[0] = '\0';
-        code = curl_easy_perform(h);
+        const CURLcode code = curl_easy_perform(h);
         if (code != CURLE_OK) {
             qDebug() << "文件上传ERROR:" << error;
             const bool lost = code == CURLE_COULDNT_CONNECT || code == CURLE_OPERATION_TIMEDOUT

@@ -52,6 +52,11 @@ signals:
     void finished(UploadStep step, const QString& detail);
 
 private:
+    // Emits BadName and returns false when the folder or a file name is unsafe.
+    bool namesAreSafe();
+    // Stores every file over the logged-in handle (a CURL*); emits the outcome.
+    void putFiles(void* handle, char* error);
+
     FtpUploadRequest m_request;
     int m_lastPercent = -1;
 };
