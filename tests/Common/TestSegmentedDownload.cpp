@@ -135,18 +135,24 @@ private slots:
 
     void unchangedFilesAreSkipped()
     {
-        const QStringList list{serve("a.ini", "first"), serve("b.ini", "second"), m_folder + "/c.ini"};
+        const QStringList list{serve("a.ini", "first"), serve("说明 b.ini", "second"), m_folder + "/c.ini"};
         serve("c.ini", "third, asked for without the prefix");
         QSignalSpy finished(m_tools, &KVDAFtpTools::DownloadFinished);
         m_tools->downLoadFiles(localDir(), list);
         QVERIFY(finished.count() == 1 || finished.wait(20000));
+        QCOMPARE(localBytes("说明 b.ini"), QByteArray("second"));
         QCOMPARE(localBytes("c.ini"), QByteArray("third, asked for without the prefix"));
-        const int getsBefore = requestsFor("a.ini").count("GET ") + requestsFor("b.ini").size();
+        const auto transfers = [this] {
+            const QStringList all = requestsFor("a.ini") + requestsFor("说明 b.ini") + requestsFor("c.ini");
+            return all.filter(QRegularExpression("^(GET|HEAD) ")).size();
+        };
+        const int transfersBefore = transfers();
+        QCOMPARE(transfersBefore, 12);  // a HEAD and three range GETs each
 
         // Every local copy carries the server's time: the signal comes before the call returns.
         m_tools->downLoadFiles(localDir(), list);
         QCOMPARE(finished.count(), 2);
-        QCOMPARE(requestsFor("a.ini").count("GET ") + requestsFor("b.ini").size(), getsBefore + 1);
+        QCOMPARE(transfers(), transfersBefore);
         QCOMPARE(m_tools->fileQueue.size(), 1);  // the last entry stays until the next queue
     }
 
