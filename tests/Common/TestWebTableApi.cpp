@@ -133,7 +133,8 @@ private slots:
     void typedTextCannotWidenALookup_data()
     {
         QTest::addColumn<QString>("account");
-        QTest::newRow("or condition") << "x' or '1'='1";
+        QTest::newRow("or condition") << "x' or phono='13800000000";
+        QTest::newRow("or condition, doubled quote") << "x'' or phono=''13800000000";
         QTest::newRow("extra parameter") << "x'&where=phono<>'";
         QTest::newRow("closing quote and comment") << "13800000000' -- ";
         QTest::newRow("escaped quote") << "\\' or 1=1 #";

@@ -98,30 +98,35 @@ def faults_of(path: pathlib.Path):
 # ---- conditions of the table API ----------------------------------------------------------
 
 def parse_condition(text):
-    """Parses "col='value'" or "col=value" (several joined by " and "); returns [(col, value)].
+    """Parses "col='value'" or "col=value"; quoted terms may be joined by " and " / " or ".
 
-    Quoted values take backslash escapes and doubled quotes; an unquoted value runs to the end.
-    Anything else raises ValueError, so that an injected condition never matches by accident.
+    Returns a list of alternatives, each a list of (col, value) that must all hold, as a SQL
+    server would read the text. Quoted values take backslash escapes and doubled quotes; an
+    unquoted value runs to the end. Anything else raises ValueError.
     """
-    conditions = []
+    alternatives = [[]]
     position = 0
+    term = re.compile(r"\s*([A-Za-z0-9_]+)\s*=\s*")
+    joiner = re.compile(r"\s+(and|or)\s+", re.IGNORECASE)
     while True:
-        match = re.compile(r"\s*([A-Za-z0-9_]+)\s*=\s*").match(text, position)
+        match = term.match(text, position)
         if not match:
             raise ValueError("bad condition")
         column, position = match.group(1), match.end()
         if position < len(text) and text[position] == "'":
             value, position = read_quoted(text, position + 1)
-            conditions.append((column, value))
-            rest = re.compile(r"\s+and\s+", re.IGNORECASE).match(text, position)
-            if rest:
-                position = rest.end()
+            alternatives[-1].append((column, value))
+            join = joiner.match(text, position)
+            if join:
+                position = join.end()
+                if join.group(1).lower() == "or":
+                    alternatives.append([])
                 continue
             if text[position:].strip():
                 raise ValueError("bad condition")
-            return conditions
-        conditions.append((column, text[position:]))
-        return conditions
+            return alternatives
+        alternatives[-1].append((column, text[position:]))
+        return alternatives
 
 
 def read_quoted(text, position):
@@ -142,13 +147,15 @@ def read_quoted(text, position):
     raise ValueError("unterminated quote")
 
 
-def matching(table, conditions):
+def matching(table, alternatives):
     columns = table["columns"]
-    for column, _ in conditions:
-        if column not in columns:
-            raise ValueError("no such column: %s" % column)
+    for conditions in alternatives:
+        for column, _ in conditions:
+            if column not in columns:
+                raise ValueError("no such column: %s" % column)
     return [row for row in table["rows"]
-            if all(row[columns.index(c)] == v for c, v in conditions)]
+            if any(all(row[columns.index(c)] == v for c, v in conditions)
+                   for conditions in alternatives)]
 
 
 # ---- table API actions ---------------------------------------------------------------------
