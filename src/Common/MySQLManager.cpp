@@ -2,14 +2,13 @@
 
 #include "Common/AppConfig.h"
 #include "Common/DataManager.h"
+#include "Common/NetworkWait.h"
 
 #include <QDebug>
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkConfigurationManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSqlDatabase>
 #include <QUrl>
 
 MySQLManager* MySQLManager::m_mySQLManager = nullptr;
@@ -34,30 +33,64 @@ bool MySQLManager::connectStatus()
     return manager.isOnline();
 }
 
-bool MySQLManager::sendPostRequest(QStringList& out, QString query)
+QString MySQLManager::encodeValue(const QString& value)
 {
-    const QString url = apiBaseUrl + query;
-    qDebug() << "url: " << url;
-    QNetworkAccessManager manager;
-    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(url, QUrl::TolerantMode)));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    QByteArray body = reply->readAll();
-    reply->deleteLater();
-    const int nul = body.indexOf('\0');
-    if (nul >= 0)
-        body.truncate(nul);
-    const QString text = QString::fromUtf8(body);
-    qDebug() << "databuff: " << text;
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
 
-    QString work = text;
+QString MySQLManager::encodeQuotedValue(const QString& value)
+{
+    QString escaped;
+    escaped.reserve(value.size());
+    for (const QChar c : value) {
+        if (c == '\\' || c == '\'' || c == '"')
+            escaped += '\\';
+        escaped += c;
+    }
+    return encodeValue(escaped);
+}
+
+QString MySQLManager::formatQuery(const QString& pattern, const QStringList& values)
+{
+    QString result;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c != '%' || i + 1 >= pattern.size() || !pattern.at(i + 1).isDigit()) {
+            result += c;
+            continue;
+        }
+        // Like QString::arg: "%10" is placeholder 10 when there are ten values, else %1 and "0".
+        int number = pattern.at(i + 1).digitValue();
+        int length = 2;
+        if (i + 2 < pattern.size() && pattern.at(i + 2).isDigit()) {
+            const int twoDigits = number * 10 + pattern.at(i + 2).digitValue();
+            if (twoDigits <= values.size()) {
+                number = twoDigits;
+                length = 3;
+            }
+        }
+        if (number < 1 || number > values.size()) {
+            result += c;
+            continue;
+        }
+        const bool quoted = i > 0 && pattern.at(i - 1) == '\''
+            && i + length < pattern.size() && pattern.at(i + length) == '\'';
+        const QString& value = values.at(number - 1);
+        result += quoted ? encodeQuotedValue(value) : encodeValue(value);
+        i += length - 1;
+    }
+    return result;
+}
+
+bool MySQLManager::parseTableReply(const QString& reply, QStringList& out)
+{
+    QString work = reply;
     const int marker = work.indexOf(QStringLiteral(",\"msg"));
     if (marker >= 0)
         work.truncate(marker);
-    for (const QString& c : {"{", "}", "[", "]", "\""})
-        work.remove(c);
-    if (!text.contains(QStringLiteral("success")))
+    for (const char* c : {"{", "}", "[", "]", "\""})
+        work.remove(QLatin1String(c));
+    if (!reply.contains(QStringLiteral("success")))
         return false;
     work.remove(QStringLiteral("list:"));
     const QStringList pieces = work.split(',', Qt::SkipEmptyParts);
@@ -74,27 +107,45 @@ bool MySQLManager::sendPostRequest(QStringList& out, QString query)
     return true;
 }
 
+bool MySQLManager::sendPostRequest(QStringList& out, QString query)
+{
+    const QString url = apiBaseUrl + query;
+    qDebug() << "url: " << url;
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(url, QUrl::TolerantMode)));
+    const bool inTime = NetworkWait::waitForReply(reply);
+    const bool failed = !inTime || reply->error() != QNetworkReply::NoError;
+    QByteArray body = failed ? QByteArray() : reply->readAll();
+    reply->deleteLater();
+    if (failed) {
+        qDebug() << "request failed: " << (inTime ? reply->errorString() : QStringLiteral("timed out"));
+        return false;
+    }
+    const int nul = body.indexOf('\0');
+    if (nul >= 0)
+        body.truncate(nul);
+    const QString text = QString::fromUtf8(body);
+    qDebug() << "databuff: " << text;
+    return parseTableReply(text, out);
+}
+
 void MySQLManager::getSelectPersion(QStringList& out, QString account)
 {
     QStringList byPhone;
     QStringList byMail;
-    sendPostRequest(byPhone, QStringLiteral("g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=phono='%1'").arg(account));
-    sendPostRequest(byMail, QStringLiteral("g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=message='%1'").arg(account));
+    sendPostRequest(byPhone, formatQuery(
+        QStringLiteral("g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=phono='%1'"), {account}));
+    sendPostRequest(byMail, formatQuery(
+        QStringLiteral("g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=message='%1'"), {account}));
     if (byPhone.size() >= 2)
         out = byPhone;
     else if (byMail.size() >= 2)
         out = byMail;
 }
 
-bool MySQLManager::execSql(QString sql)
+bool MySQLManager::openDatabase(QSqlDatabase& db)
 {
-    QSqlQuery unused;
-    return execSql(sql, unused);
-}
-
-bool MySQLManager::execSql(QString sql, QSqlQuery& query)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(sqlSettings.driverType);
+    db = QSqlDatabase::addDatabase(sqlSettings.driverType);
     db.setHostName(sqlSettings.hostName);
     db.setPort(sqlSettings.port);
     db.setUserName(sqlSettings.userName);
@@ -102,12 +153,49 @@ bool MySQLManager::execSql(QString sql, QSqlQuery& query)
     db.setDatabaseName(sqlSettings.databaseName);
     for (int attempt = 0; !db.isOpen() && attempt < 3; ++attempt)
         db.open();
-    if (!db.isOpen())
+    return db.isOpen();
+}
+
+bool MySQLManager::runStatement(const QString& sql, const QVariantList* values, QSqlQuery& query)
+{
+    QSqlDatabase db;
+    if (!openDatabase(db))
         return false;
     QSqlQuery executed(db);
-    const bool ok = executed.exec(sql);
+    bool ok;
+    if (values) {
+        ok = executed.prepare(sql);
+        for (int i = 0; ok && i < values->size(); ++i)
+            executed.bindValue(i, values->at(i));
+        ok = ok && executed.exec();
+    } else {
+        ok = executed.exec(sql);
+    }
+    // The statement is logged with its placeholders; bound values stay out of the log.
     qDebug() << (ok ? "query.exec true: " : "query.exec false: ") << sql;
     if (ok)
         query = executed;
     return ok;
+}
+
+bool MySQLManager::execSql(QString sql)
+{
+    QSqlQuery unused;
+    return runStatement(sql, nullptr, unused);
+}
+
+bool MySQLManager::execSql(QString sql, QSqlQuery& query)
+{
+    return runStatement(sql, nullptr, query);
+}
+
+bool MySQLManager::execSql(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery unused;
+    return runStatement(sql, &values, unused);
+}
+
+bool MySQLManager::execSql(const QString& sql, const QVariantList& values, QSqlQuery& query)
+{
+    return runStatement(sql, &values, query);
 }

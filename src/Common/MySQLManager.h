@@ -3,29 +3,53 @@
 #include "Common/ServerSet.h"
 
 #include <QObject>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 // Process-wide gateway to the server data of the server set chosen at start-up: the web table
 // API, SQL statements on the set's MySQL server, and the operating system's online state.
+// Every call blocks its caller (the GUI thread); web requests wait at most NetworkWait::timeoutMs().
 class MySQLManager : public QObject
 {
 public:
     static MySQLManager* GetInstance();
 
     bool connectStatus();
-    // One blocking GET of apiBaseUrl + query; appends the reply's values to out.
+    // One blocking GET of apiBaseUrl + query; appends the reply's values to out and returns
+    // whether the reply says "success". A failed or timed-out request returns false.
     bool sendPostRequest(QStringList& out, QString query);
     // Looks an account up in PersonInfo by phone number, then by e-mail address.
     void getSelectPersion(QStringList& out, QString account);
+
+    // Statements without outside text.
     bool execSql(QString sql);
     bool execSql(QString sql, QSqlQuery& query);
+    // Statements that carry outside text: "?" placeholders bound to values, in order.
+    bool execSql(const QString& sql, const QVariantList& values);
+    bool execSql(const QString& sql, const QVariantList& values, QSqlQuery& query);
+
+    // Fills the placeholders %1 .. %99 of a table-API query in one pass. Every value is
+    // percent-encoded; a value standing between single quotes ('%1') also has its quotes and
+    // backslashes escaped. No value can add a parameter or end the condition it stands in.
+    static QString formatQuery(const QString& pattern, const QStringList& values);
+    // Percent-encodes one value for a query (everything but letters, digits and "-._~").
+    static QString encodeValue(const QString& value);
+    // Escapes a value for use between single quotes in a condition, then percent-encodes it.
+    static QString encodeQuotedValue(const QString& value);
+    // Turns a table-API reply into values (appended to out); returns whether it says "success".
+    static bool parseTableReply(const QString& reply, QStringList& out);
 
     SqlSettings sqlSettings;
     QString apiBaseUrl;
 
 private:
     MySQLManager();
+    // Registers the default connection afresh and opens it, trying up to three times.
+    bool openDatabase(QSqlDatabase& db);
+    bool runStatement(const QString& sql, const QVariantList* values, QSqlQuery& query);
+
     static MySQLManager* m_mySQLManager;
 };

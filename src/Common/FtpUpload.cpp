@@ -1,0 +1,181 @@
+#include "Common/FtpUpload.h"
+
+#include <QDebug>
+#include <QFile>
+
+#include <curl/curl.h>
+
+namespace {
+
+struct CurlHandle
+{
+    CURL* handle = curl_easy_init();
+    curl_slist* quote = nullptr;
+    ~CurlHandle()
+    {
+        curl_slist_free_all(quote);
+        curl_easy_cleanup(handle);
+    }
+};
+
+size_t readFromFile(char* buffer, size_t size, size_t count, void* file)
+{
+    const qint64 read = static_cast<QFile*>(file)->read(buffer, qint64(size * count));
+    return read < 0 ? CURL_READFUNC_ABORT : size_t(read);
+}
+
+// The URL path of a remote file, escaped segment by segment; "%2F" makes it absolute.
+QByteArray remoteUrl(CURL* handle, const FtpUploadRequest& request, const QString& name)
+{
+    QByteArray url = "ftp://" + request.host.toUtf8() + ':' + QByteArray::number(request.port) + "/%2F";
+    QStringList segments = request.folder.split('/', Qt::SkipEmptyParts);
+    segments.append(name);
+    for (int i = 0; i < segments.size(); ++i) {
+        const QByteArray bytes = segments.at(i).toUtf8();
+        char* escaped = curl_easy_escape(handle, bytes.constData(), bytes.size());
+        url += escaped;
+        curl_free(escaped);
+        if (i + 1 < segments.size())
+            url += '/';
+    }
+    return url;
+}
+
+UploadStep connectionStep(CURLcode code)
+{
+    return code == CURLE_LOGIN_DENIED ? UploadStep::Login : UploadStep::Connect;
+}
+
+int progressTrampoline(void* job, curl_off_t, curl_off_t, curl_off_t total, curl_off_t done)
+{
+    static_cast<FtpUploadJob*>(job)->reportProgress(done, total);
+    return 0;
+}
+} // namespace
+
+void FtpUploadJob::reportProgress(qint64 done, qint64 total)
+{
+    if (total <= 0)
+        return;
+    const int percent = int(float(done) / float(total) * 100.0f);
+    if (percent == m_lastPercent)
+        return;
+    m_lastPercent = percent;
+    qDebug() << "the dataTransferProgress: " << done << total << percent;
+    emit progress(percent);
+}
+
+FtpUploadJob::FtpUploadJob(const FtpUploadRequest& request)
+    : m_request(request)
+{
+    qRegisterMetaType<UploadStep>();
+    // Global set-up is not thread-safe: do it here, on the creating thread, before any run().
+    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    Q_UNUSED(curlReady);
+}
+
+bool FtpUploadJob::isSafeName(const QString& name)
+{
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+bool FtpUploadJob::namesAreSafe()
+{
+    if (!isSafeName(m_request.folder)) {
+        emit finished(UploadStep::BadName, m_request.folder);
+        return false;
+    }
+    for (const QString& path : qAsConst(m_request.files)) {
+        if (!isSafeName(path.section('/', -1))) {
+            emit finished(UploadStep::BadName, path);
+            return false;
+        }
+    }
+    return true;
+}
+
+void FtpUploadJob::run()
+{
+    if (m_request.host.isEmpty()) {
+        emit finished(UploadStep::NoServer, QString());
+        return;
+    }
+    if (!namesAreSafe())
+        return;
+
+    CurlHandle curl;
+    CURL* h = curl.handle;
+    char error[CURL_ERROR_SIZE] = {};
+    const QByteArray user = m_request.user.toUtf8();
+    const QByteArray password = m_request.password.toUtf8();
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, 10000L);
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, 30L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+
+    // Log in and make the folder; MKD of an existing folder fails, so nothing is mixed into it.
+    const QByteArray root = "ftp://" + m_request.host.toUtf8() + ':' + QByteArray::number(m_request.port) + '/';
+    curl.quote = curl_slist_append(nullptr, ("MKD " + m_request.folder.toUtf8()).constData());
+    curl_easy_setopt(h, CURLOPT_URL, root.constData());
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(h, CURLOPT_QUOTE, curl.quote);
+    const CURLcode code = curl_easy_perform(h);
+    if (code == CURLE_QUOTE_ERROR) {
+        qDebug() << "服务器连接成功!";
+        qDebug() << "创建文件夹ERROR:" << error;
+        emit finished(UploadStep::MakeFolder, QString::fromUtf8(error));
+        return;
+    }
+    if (code != CURLE_OK) {
+        qDebug() << "FTP connection failed:" << error;
+        emit finished(connectionStep(code), QString::fromUtf8(error));
+        return;
+    }
+    qDebug() << "服务器连接成功!";
+    qDebug() << "创建文件夹成功!";
+
+    curl_easy_setopt(h, CURLOPT_QUOTE, nullptr);
+    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    putFiles(h, error);
+}
+
+void FtpUploadJob::putFiles(void* handle, char* error)
+{
+    CURL* h = handle;
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(h, CURLOPT_READFUNCTION, readFromFile);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progressTrampoline);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+    for (const QString& path : qAsConst(m_request.files)) {
+        QFile file(path);
+        const QString name = path.section('/', -1);
+        if (name.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+            emit finished(UploadStep::OpenFile, path);
+            return;
+        }
+        const QByteArray url = remoteUrl(h, m_request, name);
+        m_lastPercent = -1;
+        curl_easy_setopt(h, CURLOPT_URL, url.constData());
+        curl_easy_setopt(h, CURLOPT_READDATA, &file);
+        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+        error[0] = '\0';
+        const CURLcode code = curl_easy_perform(h);
+        if (code != CURLE_OK) {
+            qDebug() << "文件上传ERROR:" << error;
+            const bool lost = code == CURLE_COULDNT_CONNECT || code == CURLE_OPERATION_TIMEDOUT
+                || code == CURLE_LOGIN_DENIED;
+            emit finished(lost ? connectionStep(code) : UploadStep::Put,
+                          name + QStringLiteral(": ") + QString::fromUtf8(error));
+            return;
+        }
+        qDebug() << "文件上传成功!";
+    }
+    emit finished(UploadStep::Done, QString());
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// The step at which an attachment upload stopped; Done when every file was stored.
+enum class UploadStep {
+    Done,
+    NoServer,    // the server set has no upload server
+    BadName,     // a folder or file name carries a control character; nothing was sent
+    Connect,     // the server could not be reached (or the connection broke)
+    Login,       // the account was refused
+    MakeFolder,  // the folder could not be made (it exists already, or no right to make it)
+    OpenFile,    // a local file could not be opened
+    Put,         // the server did not store a file
+};
+Q_DECLARE_METATYPE(UploadStep)
+
+// What one upload needs: the server, the absolute remote folder (made by the upload, without a
+// trailing "/") and the local files, each stored there under its own file name.
+struct FtpUploadRequest
+{
+    QString host;
+    int port = 21;
+    QString user;
+    QString password;
+    QString folder;
+    QStringList files;
+};
+
+// One upload over its own FTP connection. run() blocks (call it on a worker thread); the signals
+// then reach receivers on other threads through queued connections.
+class FtpUploadJob : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FtpUploadJob(const FtpUploadRequest& request);
+
+    // A name that may go into an FTP command: no CR, LF, NUL or other control character.
+    static bool isSafeName(const QString& name);
+    // Called by the transfer with the bytes sent so far; emits progress on each new percent.
+    void reportProgress(qint64 done, qint64 total);
+
+public slots:
+    void run();
+
+signals:
+    void progress(int percent);
+    // detail names the file or carries the server's error text.
+    void finished(UploadStep step, const QString& detail);
+
+private:
+    // Emits BadName and returns false when the folder or a file name is unsafe.
+    bool namesAreSafe();
+    // Stores every file over the logged-in handle (a CURL*); emits the outcome.
+    void putFiles(void* handle, char* error);
+
+    FtpUploadRequest m_request;
+    int m_lastPercent = -1;
+};

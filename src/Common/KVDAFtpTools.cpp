@@ -1,0 +1,192 @@
+#include "Common/KVDAFtpTools.h"
+
+#include "Common/AppConfig.h"
+#include "Common/DataManager.h"
+#include "Common/DownloadControl.h"
+#include "Common/LocalFileName.h"
+#include "Common/NetworkWait.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTextCodec>
+#include <QThread>
+#include <QUrl>
+
+KVDAFtpTools* KVDAFtpTools::m_pSftpTools = nullptr;
+
+const QString KVDAFtpTools::kRepairAttachmentRoot =
+    QStringLiteral("/qorvel/NewTavlex AssistantV3.2/4Maintenance Center/attachment/");
+const QString KVDAFtpTools::kFeedbackAttachmentRoot =
+    QStringLiteral("/qorvel/NewTavlex AssistantV3.2/6Feedback/attachment/");
+
+namespace {
+const QString kServerPrefix = QStringLiteral("/home/qorvel/");
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+}
+
+KVDAFtpTools* KVDAFtpTools::GetInstance()
+{
+    if (!m_pSftpTools)
+        m_pSftpTools = new KVDAFtpTools;
+    return m_pSftpTools;
+}
+
+KVDAFtpTools::KVDAFtpTools(QObject* parent)
+    : QObject(parent)
+    , m_serverSet(AppConfig::instance().serverSet(DataManager::GetInstance()->isOverseas))
+{
+    qRegisterMetaType<UploadStep>();
+    fileInfoBaseUrl = m_serverSet.fileInfoBaseUrl();
+    // Paths for system calls and FTP names are UTF-8 from here on.
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    downloadControl = new DownloadControl;
+    connect(downloadControl, &DownloadControl::FileDownloadFinished, this, &KVDAFtpTools::downLoadFileList);
+}
+
+KVDAFtpTools::~KVDAFtpTools()
+{
+    delete downloadControl;
+}
+
+QStringList KVDAFtpTools::parseFileInfo(const QString& reply)
+{
+    QString work = reply;
+    const int marker = work.indexOf(QStringLiteral(",\"msg"));
+    if (marker >= 0)
+        work.truncate(marker);
+    for (const char* c : {"{", "}", "[", "]"})
+        work.remove(QLatin1String(c));
+    // Values carry their slashes escaped ("\/"); a bare "/" is not part of a value.
+    work.remove('/');
+    work.replace('\\', '/');
+    work.remove('"');
+    if (!reply.contains(QStringLiteral("true")))
+        return {};
+    QStringList values;
+    const QStringList pieces = work.split(',', Qt::SkipEmptyParts);
+    for (int i = 0; i < pieces.size() && i < 3; ++i) {
+        const int colon = pieces[i].indexOf(':');
+        values.append(colon < 0 ? pieces[i] : pieces[i].mid(colon + 1));
+    }
+    return values;
+}
+
+QStringList KVDAFtpTools::getFileInfo(QString path)
+{
+    // The path is one query value: encoded, so that no character of it can change the request.
+    const QString url = fileInfoBaseUrl + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
+    QNetworkAccessManager manager;
+    QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    QNetworkReply* reply = manager.get(request);
+    const bool inTime = NetworkWait::waitForReply(reply);
+    const bool failed = !inTime || reply->error() != QNetworkReply::NoError;
+    QByteArray body = failed ? QByteArray() : reply->readAll();
+    delete reply;
+    if (failed) {
+        qDebug() << "file information failed:" << path;
+        return {};
+    }
+    const int nul = body.indexOf('\0');
+    if (nul >= 0)
+        body.truncate(nul);
+    return parseFileInfo(QString::fromUtf8(body));
+}
+
+void KVDAFtpTools::downLoadFiles(const QString& dir, const QStringList& remote)
+{
+    if (remote.isEmpty())
+        return;
+    // A new queue takes over: the file still in work for the old one is dropped.
+    downloadControl->abort();
+    ++m_queueGeneration;
+    fileQueue.clear();
+    for (QString path : remote)
+        fileQueue.append(path.remove(kServerPrefix));
+    localDir = dir;
+    examineHead();
+}
+
+void KVDAFtpTools::downLoadFileList()
+{
+    if (fileQueue.isEmpty())
+        return;
+    qDebug() << "文件下载成功!" << fileQueue.first();
+    if (fileQueue.size() == 1) {
+        emit DownloadFinished(0);
+        return;
+    }
+    fileQueue.removeFirst();
+    examineHead();
+}
+
+void KVDAFtpTools::examineHead()
+{
+    const quint64 generation = m_queueGeneration;
+    const QString head = fileQueue.first();
+    const QString name = localFileName(head);
+    const QStringList info = getFileInfo(head);
+    if (generation != m_queueGeneration)
+        return;  // another queue started while the information was on its way
+    if (info.isEmpty()) {
+        qDebug() << "file information missing, queue stopped at" << head;
+        return;
+    }
+    if (name.isEmpty()) {
+        // No file can be written under this server name; go on with the rest.
+        qDebug() << "refused local name for" << head;
+        downLoadFileList();
+        return;
+    }
+    const QFileInfo local(localDir + name);
+    if (local.exists() && local.lastModified().toLocalTime().toString(kTimeFormat) == info.at(0)) {
+        downLoadFileList();
+        return;
+    }
+    const QString url = info.value(2);
+    if (url.isEmpty()) {
+        qDebug() << "no download address, queue stopped at" << head;
+        return;
+    }
+    downloadControl->fileTime = info.at(0);
+    downloadControl->StartFileDownload(url, 3, localDir);
+}
+
+void KVDAFtpTools::onCreateFolder(QString name, const QStringList& files)
+{
+    startUpload(kRepairAttachmentRoot, name, files);
+}
+
+void KVDAFtpTools::onCreateFolderProduct(QString name, const QStringList& files)
+{
+    startUpload(kFeedbackAttachmentRoot, name, files);
+}
+
+void KVDAFtpTools::startUpload(const QString& root, const QString& name, const QStringList& files)
+{
+    uploadQueue = files;
+    uploadDir = root + name;
+
+    FtpUploadRequest request;
+    request.host = m_serverSet.ftpHost;
+    request.port = m_serverSet.ftpPort;
+    request.user = m_serverSet.ftpUser;
+    request.password = m_serverSet.ftpPassword;
+    request.folder = uploadDir;
+    request.files = files;
+
+    auto* job = new FtpUploadJob(request);
+    auto* thread = new QThread;
+    job->moveToThread(thread);
+    connect(thread, &QThread::started, job, &FtpUploadJob::run);
+    connect(job, &FtpUploadJob::progress, this, &KVDAFtpTools::sendProgress, Qt::QueuedConnection);
+    connect(job, &FtpUploadJob::finished, this, &KVDAFtpTools::UploadFinished, Qt::QueuedConnection);
+    connect(job, &FtpUploadJob::finished, thread, &QThread::quit);
+    connect(thread, &QThread::finished, job, &QObject::deleteLater);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}

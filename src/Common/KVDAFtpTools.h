@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Common/FtpUpload.h"
+#include "Common/ServerSet.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class DownloadControl;
+
+// File transfer with the maker's servers. Download side: for each server path of a queue it asks
+// the web API for the file's information, skips the file when the local copy already carries
+// the server's time, otherwise downloads it in three byte ranges; DownloadFinished(0) ends the
+// queue. One queue and one engine serve the whole process (GetInstance()). Upload side: attachment
+// files go by FTP into a new folder, on a worker thread with a connection of its own.
+class KVDAFtpTools : public QObject
+{
+    Q_OBJECT
+public:
+    static KVDAFtpTools* GetInstance();
+    explicit KVDAFtpTools(QObject* parent = nullptr);
+    ~KVDAFtpTools() override;
+
+    // [server time, second value, download URL], or empty when the request failed, timed out
+    // or the reply did not say "true".
+    QStringList getFileInfo(QString path);
+    static QStringList parseFileInfo(const QString& reply);
+
+    // Replaces the queue (an empty list changes nothing) and starts its first file.
+    void downLoadFiles(const QString& localDir, const QStringList& remote);
+
+    // Upload into a new folder `name` under the repair or the feedback attachment root. The
+    // outcome arrives through UploadFinished, never before the call has returned.
+    void onCreateFolder(QString name, const QStringList& files);
+    void onCreateFolderProduct(QString name, const QStringList& files);
+
+    static const QString kRepairAttachmentRoot;
+    static const QString kFeedbackAttachmentRoot;
+
+    QString fileInfoBaseUrl;
+    DownloadControl* downloadControl = nullptr;
+    QString localDir;
+    QStringList fileQueue;
+    QString uploadDir;
+    QStringList uploadQueue;
+
+signals:
+    void DownloadFinished(int type);
+    void sendProgress(int percent);
+    // Done with an empty detail when every file was stored; otherwise the failed step.
+    void UploadFinished(UploadStep step, const QString& detail);
+
+public slots:
+    void downLoadFileList();
+
+private:
+    void examineHead();
+    void startUpload(const QString& root, const QString& name, const QStringList& files);
+
+    ServerSet m_serverSet;
+    quint64 m_queueGeneration = 0;
+    static KVDAFtpTools* m_pSftpTools;
+};

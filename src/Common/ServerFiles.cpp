@@ -1,0 +1,248 @@
+// Reading the first-stage server files into the store and queuing what they name.
+#include "Common/DataManager.h"
+
+#include "Common/KVDAFtpTools.h"
+#include "Common/LocalFileName.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QSettings>
+
+namespace {
+
+// An INI reader with the codec of the server files.
+class ServerIni
+{
+public:
+    explicit ServerIni(const QString& path)
+        : m_settings(path, QSettings::IniFormat)
+    {
+        m_settings.setIniCodec("GB2312");
+    }
+
+    // QSettings turns an unquoted value with commas into a list; the file meant one text.
+    QString text(const QString& key) const
+    {
+        const QVariant value = m_settings.value(key);
+        if (value.type() == QVariant::StringList)
+            return value.toStringList().join(',');
+        return value.toString();
+    }
+    // A count that is missing, negative or not a number gives no entries.
+    int count(const QString& key) const
+    {
+        bool ok = false;
+        const int n = text(key).trimmed().toInt(&ok);
+        return ok && n > 0 ? n : 0;
+    }
+
+private:
+    QSettings m_settings;
+};
+
+QString numbered(const char* pattern, int a, int b = 0)
+{
+    QString key = QString::fromLatin1(pattern).arg(a);
+    return b ? key.arg(b) : key;
+}
+
+void readSystemFile(DataManager& store, const QString& fileDir)
+{
+    const QString path = fileDir + QStringLiteral("/SystemFile.ini");
+    qDebug() << "the path =========" << path;
+    const ServerIni ini(path);
+    store.latestVersion = ini.text("Software/numMac");
+    store.installerPath = ini.text("Software/pathMac");
+}
+
+void readMaintenance(DataManager& store, const QString& fileDir)
+{
+    const ServerIni ini(fileDir + QStringLiteral("/Maintenance.ini"));
+    const QString snGuide = ini.text("lookSNFile/path");
+    store.downloadQueue.append(snGuide);
+    store.snGuideFile = localFileName(snGuide);
+    const QString service = ini.text("ServiceFile/path");
+    store.downloadQueue.append(service);
+    store.serviceFile = localFileName(service);
+    store.mail.sendUser = ini.text("Email/sendUser");
+    store.mail.sendPwd = ini.text("Email/snedPwd");
+    for (int i = 1, n = ini.count("Email/num"); i <= n; ++i)
+        store.mail.repairMailTo.append(ini.text(numbered("Email/getUser%1", i)));
+    for (int i = 1, n = ini.count("Email/number"); i <= n; ++i)
+        store.mail.feedbackMailTo.append(ini.text(numbered("Email/getMail%1", i)));
+    for (int i = 1, n = ini.count("ProductTypeRe/num"); i <= n; ++i)
+        store.productTypes.append(ini.text(numbered("ProductTypeRe/string%1", i)));
+}
+
+void readOnlineDevice(DataManager& store, const QString& fileDir)
+{
+    const ServerIni ini(fileDir + QStringLiteral("/OnlineDevice.ini"));
+    store.downloadQueue.append(ini.text("SettingFile/Direct"));
+    store.downloadQueue.append(ini.text("SettingFile/indirect"));
+    for (int i = 1, n = ini.count("Direct/num"); i <= n; ++i) {
+        SendorDate entry;
+        entry.name = ini.text(numbered("Direct%1/name", i));
+        entry.photo = ini.text(numbered("Direct%1/photo", i));
+        for (int r = 1, releases = ini.count(numbered("Direct%1/num", i)); r <= releases; ++r) {
+            entry.notes.append(ini.text(numbered("Direct%1/tips%2", i, r)));
+            entry.manualFiles.append(ini.text(numbered("Direct%1/down%2", i, r)));
+            entry.helpFiles.append(ini.text(numbered("Direct%1/help%2", i, r)));
+            entry.firmwareFiles.append(ini.text(numbered("Direct%1/bin%2", i, r)));
+            entry.flashFiles.append(ini.text(numbered("Direct%1/falsh%2", i, r)));
+        }
+        store.sendorDates.append(entry);
+        store.downloadQueue.append(entry.photo);
+    }
+    for (int i = 1, n = ini.count("indirect/num"); i <= n; ++i) {
+        GeterDate entry;
+        entry.name = ini.text(numbered("indirect%1/name", i));
+        for (int r = 1, releases = ini.count(numbered("indirect%1/num", i)); r <= releases; ++r) {
+            entry.versions.append(ini.text(numbered("indirect%1/ver%2", i, r)));
+            entry.firmwareFiles.append(ini.text(numbered("indirect%1/bin%2", i, r)));
+            entry.manualFiles.append(ini.text(numbered("indirect%1/down%2", i, r)));
+            entry.helpFiles.append(ini.text(numbered("indirect%1/help%2", i, r)));
+            entry.notes.append(ini.text(numbered("indirect%1/tips%2", i, r)));
+        }
+        store.geterDates.append(entry);
+    }
+}
+
+QList<MainDeviceVideoSet> readLinkButtons(const ServerIni& ini, const char* section)
+{
+    QList<MainDeviceVideoSet> buttons;
+    const QString name = QString::fromLatin1(section);
+    for (int i = 1, n = ini.count(name + "/num"); i <= n; ++i) {
+        MainDeviceVideoSet button;
+        button.page = (i - 1) / 5 + 1;
+        button.name = ini.text(name + QString::number(i) + "/name");
+        button.http = ini.text(name + QString::number(i) + "/http");
+        buttons.append(button);
+    }
+    return buttons;
+}
+
+void readContactColumn(const ServerIni& ini, const QString& section, ContactColumn& column)
+{
+    column.num = ini.count(section + "/num");
+    column.lines.clear();
+    for (int i = 1; i <= column.num; ++i)
+        column.lines.append(ini.text(section + QString::number(i) + "/content"));
+}
+
+ContactUsCode readContactImage(const ServerIni& ini, const QString& section, QStringList& queue)
+{
+    ContactUsCode image;
+    image.name = ini.text(section + "/name");
+    image.http = ini.text(section + "/http");
+    image.path = ini.text(section + "/path");
+    image.file = localFileName(ini.text(section + "/file"));
+    queue.append(image.path);
+    return image;
+}
+
+void readPromotion(DataManager& store, const QString& fileDir)
+{
+    const ServerIni ini(fileDir + (store.isEnglish ? QStringLiteral("/Promotion-EN.ini")
+                                                   : QStringLiteral("/Promotion-CN.ini")));
+    for (int i = 1, n = ini.count("MainPictureSet/num"); i <= n; ++i) {
+        const QString section = numbered("MainPictureSet%1", i);
+        MainPictureSet picture;
+        picture.name = ini.text(section + "/name");
+        picture.http = ini.text(section + "/http");
+        picture.path = ini.text(section + "/path");
+        picture.file = localFileName(ini.text(section + "/file"));
+        store.mainPictures.append(picture);
+        store.downloadQueue.append(picture.path);
+    }
+    store.mainInformation = ini.text("MainInformation/connect");
+    store.mainDevices = readLinkButtons(ini, "MainDeviceSet");
+    store.mainVideos = readLinkButtons(ini, "MainVideoSet");
+    store.contactTitle = ini.text("ContactUsSet/title");
+    store.contactContent = ini.text("ContactUsSet/content");
+    readContactColumn(ini, QStringLiteral("ContactUsSetLeft"), store.contactLeft);
+    readContactColumn(ini, QStringLiteral("ContactUsSetRight"), store.contactRight);
+    for (int i = 1; i <= 5; ++i)
+        store.contactCodes.append(readContactImage(ini, numbered("ContactUsSetCode%1", i), store.downloadQueue));
+    for (int i = 1; i <= 3; ++i)
+        store.contactPhotos.append(readContactImage(ini, numbered("ContactUsSetPhoto%1", i), store.downloadQueue));
+}
+
+void readFaq(DataManager& store, const QString& fileDir)
+{
+    const ServerIni ini(fileDir + (store.isEnglish ? QStringLiteral("/FAQ-EN.ini")
+                                                   : QStringLiteral("/FAQ-CN.ini")));
+    for (int i = 1, n = ini.count("TreeInfo/num"); i <= n; ++i) {
+        FQAQuestion section;
+        const int questions = ini.count(numbered("TreeInfo%1/num", i));
+        section.root = ini.text(numbered("TreeInfo%1/root", i));
+        for (int q = 1; q <= questions; ++q) {
+            section.children.append(ini.text(numbered("TreeInfo%1/child%2", i, q)));
+            section.contents.append(ini.text(numbered("TreeInfo%1/content%2", i, q)));
+        }
+        store.faqList.append(section);
+    }
+}
+
+void readModelInput(DataManager& store, const QString& fileDir)
+{
+    QFile file(fileDir + QStringLiteral("/ModelInPut.txt"));
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug() << "Can't open the file!";
+        return;
+    }
+    while (!file.atEnd()) {
+        const QStringList parts = QString::fromUtf8(file.readLine()).split(':');
+        if (parts.size() != 2)
+            continue;
+        QString models = parts.at(1);
+        models.remove('\n').remove('\r').remove(';');
+        store.moduleInputs.append({parts.at(0), models.split(',')});
+    }
+}
+
+void clearParsedLists(DataManager& store)
+{
+    store.downloadQueue.clear();
+    store.mail.repairMailTo.clear();
+    store.mail.feedbackMailTo.clear();
+    store.productTypes.clear();
+    store.sendorDates.clear();
+    store.geterDates.clear();
+    store.mainPictures.clear();
+    store.mainDevices.clear();
+    store.mainVideos.clear();
+    store.contactLeft.lines.clear();
+    store.contactRight.lines.clear();
+    store.contactCodes.clear();
+    store.contactPhotos.clear();
+    store.faqList.clear();
+    store.moduleInputs.clear();
+}
+
+} // namespace
+
+void DataManager::onDownLoadNext(bool parseOnly)
+{
+    // A second parse in one run (offline path, then a late completion) replaces the first.
+    clearParsedLists(*this);
+    readSystemFile(*this, dirs.fileDir);
+    readMaintenance(*this, dirs.fileDir);
+    readOnlineDevice(*this, dirs.fileDir);
+    readPromotion(*this, dirs.fileDir);
+    readFaq(*this, dirs.fileDir);
+    readModelInput(*this, dirs.fileDir);
+    if (parseOnly)
+        return;
+
+    isDirExist(dirs.systemDir);
+    downloadQueue.removeAll(QString());
+    KVDAFtpTools* tools = KVDAFtpTools::GetInstance();
+    if (downloadQueue.isEmpty()) {
+        // Nothing to fetch: the asset stage is complete at once, so the splash never waits.
+        emit tools->DownloadFinished(0);
+        return;
+    }
+    tools->downLoadFiles(dirs.systemDir, downloadQueue);
+}

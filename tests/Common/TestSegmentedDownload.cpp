@@ -1,0 +1,269 @@
+#include "Common/DownloadControl.h"
+#include "Common/KVDAFtpTools.h"
+#include "Common/NetworkWait.h"
+#include "support/LocalServers.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+// Downloads through KVDAFtpTools from the web double: file information, skip rule, three
+// ranges, server time, and what a failure leaves behind.
+class TestSegmentedDownload : public QObject
+{
+    Q_OBJECT
+
+    KVDAFtpTools* m_tools = nullptr;
+    QScopedPointer<QTemporaryDir> m_local;
+    QString m_folder;  // this test's own folder on the server
+    const QString m_timeFormat = "yyyy-MM-dd hh:mm:ss";
+    const QDateTime m_serverTime = QDateTime(QDate(2024, 3, 5), QTime(6, 7, 8));
+
+    QString localDir() const { return m_local->path() + "/"; }
+
+    static QByteArray bytesOf(int size)
+    {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char(QRandomGenerator::global()->bounded(256));
+        return bytes;
+    }
+    // Puts a file on the server (the double's state folder) and returns its server path.
+    QString serve(const QString& name, const QByteArray& bytes, const QString& faults = QString())
+    {
+        const QString dir = LocalServers::webState() + "/files/" + m_folder;
+        QDir().mkpath(dir);
+        QFile file(dir + "/" + name);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(bytes);
+        file.flush();
+        file.setFileTime(m_serverTime, QFileDevice::FileModificationTime);
+        file.close();
+        if (!faults.isEmpty()) {
+            QFile marker(dir + "/" + name + ".fault");
+            marker.open(QIODevice::WriteOnly);
+            marker.write(faults.toUtf8());
+        }
+        return "/home/qorvel/" + m_folder + "/" + name;
+    }
+    // The requests the double received for this test's folder: "METHOD range" per request.
+    QStringList requestsFor(const QString& name) const
+    {
+        QFile file(LocalServers::webState() + "/requests.log");
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList found;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QJsonObject entry = QJsonDocument::fromJson(line).object();
+            if (entry["path"].toString().endsWith(m_folder + "/" + name))
+                found << entry["method"].toString() + " " + entry["range"].toString();
+            for (const QJsonValue& pair : entry["params"].toArray()) {
+                if (pair.toArray().at(0).toString() == "filepath"
+                    && pair.toArray().at(1).toString().endsWith(m_folder + "/" + name))
+                    found << "INFO " + pair.toArray().at(1).toString();
+            }
+        }
+        return found;
+    }
+    QByteArray localBytes(const QString& name) const
+    {
+        QFile file(localDir() + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    QString localTime(const QString& name) const
+    {
+        return QFileInfo(localDir() + name).lastModified().toString(m_timeFormat);
+    }
+    QStringList leftovers() const
+    {
+        return QDir(localDir()).entryList({"*.download"}, QDir::Files | QDir::Hidden);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_LOCAL_SERVERS();
+        m_tools = KVDAFtpTools::GetInstance();
+    }
+    void init()
+    {
+        m_local.reset(new QTemporaryDir);
+        m_folder = "test-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        NetworkWait::setTimeoutMs(30000);
+    }
+
+    void downloadsWholeFiles_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QStringList>("gets");
+        QTest::newRow("empty") << 0 << QStringList{"GET "};
+        QTest::newRow("one byte") << 1 << QStringList{"GET "};
+        QTest::newRow("two bytes") << 2 << QStringList{"GET "};
+        QTest::newRow("three bytes") << 3 << QStringList{"GET Bytes=0-1", "GET Bytes=0-2", "GET Bytes=1-3"};
+        QTest::newRow("ten bytes") << 10 << QStringList{"GET Bytes=0-3", "GET Bytes=2-6", "GET Bytes=5-10"};
+        QTest::newRow("odd size") << 4099 << QStringList{"GET Bytes=0-1366", "GET Bytes=1365-2732", "GET Bytes=2731-4099"};
+        QTest::newRow("two megabytes") << 2 * 1024 * 1024 + 7
+            << QStringList{"GET Bytes=0-699053", "GET Bytes=1398105-2097159", "GET Bytes=699052-1398106"};
+    }
+    void downloadsWholeFiles()
+    {
+        QFETCH(int, size);
+        QFETCH(QStringList, gets);
+        const QByteArray bytes = bytesOf(size);
+        const QString serverPath = serve("data.bin", bytes);
+        QSignalSpy finished(m_tools, &KVDAFtpTools::DownloadFinished);
+        m_tools->downLoadFiles(localDir(), {serverPath});
+        QVERIFY(finished.count() == 1 || finished.wait(20000));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toInt(), 0);
+        QCOMPARE(localBytes("data.bin"), bytes);
+        QCOMPARE(localTime("data.bin"), m_serverTime.toString(m_timeFormat));
+        QVERIFY(leftovers().isEmpty());
+
+        QStringList requests = requestsFor("data.bin");
+        // The "/home/qorvel/" prefix is removed before the information is asked for.
+        QCOMPARE(requests.takeFirst(), "INFO " + m_folder + "/data.bin");
+        QCOMPARE(requests.takeFirst(), QString("HEAD "));
+        requests.sort();  // the parts run in parallel; compare them as text, in order
+        QCOMPARE(requests, gets);
+    }
+
+    void unchangedFilesAreSkipped()
+    {
+        const QStringList list{serve("a.ini", "first"), serve("说明 b.ini", "second"), m_folder + "/c.ini"};
+        serve("c.ini", "third, asked for without the prefix");
+        QSignalSpy finished(m_tools, &KVDAFtpTools::DownloadFinished);
+        m_tools->downLoadFiles(localDir(), list);
+        QVERIFY(finished.count() == 1 || finished.wait(20000));
+        QCOMPARE(localBytes("说明 b.ini"), QByteArray("second"));
+        QCOMPARE(localBytes("c.ini"), QByteArray("third, asked for without the prefix"));
+        const auto transfers = [this] {
+            const QStringList all = requestsFor("a.ini") + requestsFor("说明 b.ini") + requestsFor("c.ini");
+            return all.filter(QRegularExpression("^(GET|HEAD) ")).size();
+        };
+        const int transfersBefore = transfers();
+        QCOMPARE(transfersBefore, 12);  // a HEAD and three range GETs each
+
+        // Every local copy carries the server's time: the signal comes before the call returns.
+        m_tools->downLoadFiles(localDir(), list);
+        QCOMPARE(finished.count(), 2);
+        QCOMPARE(transfers(), transfersBefore);
+        QCOMPARE(m_tools->fileQueue.size(), 1);  // the last entry stays until the next queue
+    }
+
+    void addressesNamingNoFileAreRefused_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("dot dot") << LocalServers::webUrl("/download/a/%2E%2E");
+        QTest::newRow("encoded dot dot") << LocalServers::webUrl("/download/%2E%2E%2F%2E%2E");
+        QTest::newRow("backslash dot dot") << LocalServers::webUrl("/download/x%5C..");
+    }
+    void addressesNamingNoFileAreRefused()
+    {
+        QFETCH(QString, url);
+        const QString dir = localDir() + "inner/";
+        QVERIFY(QDir().mkpath(dir));
+        DownloadControl control;
+        QSignalSpy failed(&control, &DownloadControl::FileDownloadFailed);
+        QSignalSpy finished(&control, &DownloadControl::FileDownloadFinished);
+        control.StartFileDownload(url, 3, dir);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(QDir(localDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"inner"});
+        QVERIFY(QDir(dir).isEmpty());
+    }
+
+    void emptyListDoesNothing()
+    {
+        QSignalSpy finished(m_tools, &KVDAFtpTools::DownloadFinished);
+        m_tools->fileQueue = QStringList{"kept"};
+        m_tools->downLoadFiles(localDir(), {});
+        QCOMPARE(m_tools->fileQueue, QStringList{"kept"});
+        QVERIFY(!finished.wait(300));
+    }
+
+    void failedDownloadKeepsOlderCopy_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("olderCopy");
+        QTest::newRow("server error") << "status-500" << true;
+        QTest::newRow("short part") << "short" << true;
+        QTest::newRow("range ignored") << "ignore-range" << true;
+        QTest::newRow("silent part") << "silent" << true;
+        QTest::newRow("silent size request") << "silent-head" << true;
+        QTest::newRow("server error, no older copy") << "status-500" << false;
+    }
+    void failedDownloadKeepsOlderCopy()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, olderCopy);
+        NetworkWait::setTimeoutMs(600);
+        const QDateTime oldTime(QDate(2020, 1, 2), QTime(3, 4, 5));
+        if (olderCopy) {
+            QFile old(localDir() + "bad.bin");
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("good older copy");
+            old.flush();
+            old.setFileTime(oldTime, QFileDevice::FileModificationTime);
+        }
+        const QStringList list{serve("bad.bin", bytesOf(5000), fault), serve("next.bin", "after the failure")};
+        QSignalSpy finished(m_tools, &KVDAFtpTools::DownloadFinished);
+        QSignalSpy failed(m_tools->downloadControl, &DownloadControl::FileDownloadFailed);
+        m_tools->downLoadFiles(localDir(), list);
+        QVERIFY(finished.count() == 1 || finished.wait(20000));
+
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.first().first().toString(), QString("bad.bin"));
+        if (olderCopy) {
+            QCOMPARE(localBytes("bad.bin"), QByteArray("good older copy"));
+            QCOMPARE(localTime("bad.bin"), oldTime.toString(m_timeFormat));
+        } else {
+            QVERIFY(!QFileInfo::exists(localDir() + "bad.bin"));
+        }
+        QVERIFY(leftovers().isEmpty());
+        QCOMPARE(localBytes("next.bin"), QByteArray("after the failure"));  // the queue went on
+    }
+
+    void missingInformationStopsTheQueue_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("file unknown to the server") << "";
+        QTest::newRow("silent information request") << "silent-info";
+    }
+    void missingInformationStopsTheQueue()
+    {
+        QFETCH(QString, fault);
+        NetworkWait::setTimeoutMs(500);
+        const QString first = fault.isEmpty() ? "/home/qorvel/" + m_folder + "/absent.ini"
+                                              : serve("absent.ini", "x", fault);
+        QSignalSpy finished(m_tools, &KVDAFtpTools::DownloadFinished);
+        m_tools->downLoadFiles(localDir(), {first, serve("later.ini", "never fetched")});
+        QVERIFY(!finished.wait(1000));
+        QVERIFY(!QFileInfo::exists(localDir() + "later.ini"));
+        QVERIFY(!QFileInfo::exists(localDir() + "absent.ini"));
+    }
+
+    void newQueueReplacesTheRunningOne()
+    {
+        const QString stalled = serve("stalled.bin", bytesOf(3000), "silent");
+        QSignalSpy finished(m_tools, &KVDAFtpTools::DownloadFinished);
+        m_tools->downLoadFiles(localDir(), {stalled});
+        QVERIFY(!leftovers().isEmpty());  // its parts are running
+        m_tools->downLoadFiles(localDir(), {serve("other.bin", "the new queue")});
+        QVERIFY(finished.count() == 1 || finished.wait(20000));
+        QVERIFY(!finished.wait(300));  // the dropped file never reports
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(localBytes("other.bin"), QByteArray("the new queue"));
+        QVERIFY(!QFileInfo::exists(localDir() + "stalled.bin"));
+        QVERIFY(leftovers().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSegmentedDownload)
+#include "TestSegmentedDownload.moc"

@@ -1,0 +1,149 @@
+#include "Common/MySQLManager.h"
+#include "support/LocalServers.h"
+
+#include <QUuid>
+#include <QtTest>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// A TCP server on its own thread that accepts connections and closes them at once: a database
+// host that cannot be opened, which counts how often it was tried.
+class ClosingServer
+{
+public:
+    ClosingServer()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_socket, 16);
+        socklen_t length = sizeof address;
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] {
+            for (;;) {
+                const int client = ::accept(m_socket, nullptr, nullptr);
+                if (client < 0 || m_stopping)
+                    break;
+                ++m_accepted;
+                ::close(client);
+            }
+        });
+    }
+    ~ClosingServer()
+    {
+        m_stopping = true;
+        ::shutdown(m_socket, SHUT_RDWR);
+        ::close(m_socket);
+        m_thread.join();
+    }
+    int port() const { return m_port; }
+    int accepted() const { return m_accepted; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+    std::atomic<int> m_accepted{0};
+    std::atomic<bool> m_stopping{false};
+    std::thread m_thread;
+};
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+} // namespace
+
+// SQL statements on the set's MariaDB server through the Qt MySQL driver.
+class TestSqlAccess : public QObject
+{
+    Q_OBJECT
+
+    MySQLManager* m_manager = nullptr;
+    SqlSettings m_settings;
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_LOCAL_SERVERS();
+        m_manager = MySQLManager::GetInstance();
+        m_settings = m_manager->sqlSettings;
+        QCOMPARE(m_settings.driverType, QString("QMYSQL"));
+    }
+    void cleanup()
+    {
+        if (m_manager)
+            m_manager->sqlSettings = m_settings;
+    }
+
+    void boundValuesKeepOutsideText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("quote") << "O'Brien";
+        QTest::newRow("statement in a value") << "x'); DROP TABLE RepairTabel; -- ";
+        QTest::newRow("backslash") << "a\\'b\\";
+        QTest::newRow("chinese") << "张三 示例路1号";
+        QTest::newRow("empty") << "";
+    }
+    void boundValuesKeepOutsideText()
+    {
+        QFETCH(QString, text);
+        const QString id = newId();
+        QVERIFY(m_manager->execSql("INSERT INTO RepairTabel (Id, UserName, Phone) VALUES (?, ?, ?)",
+                                   QVariantList{id, text, "13800000000"}));
+        QSqlQuery query;
+        QVERIFY(m_manager->execSql("SELECT UserName, Phone FROM RepairTabel WHERE Id = ? AND UserName = ?",
+                                   QVariantList{id, text}, query));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), text);
+        QCOMPARE(query.value(1).toString(), QString("13800000000"));
+        QVERIFY(!query.next());
+    }
+
+    void plainStatements()
+    {
+        const QString id = newId();
+        QVERIFY(m_manager->execSql(QString("INSERT INTO RepairTabel (Id, Phone) VALUES ('%1', '1')").arg(id)));
+        QSqlQuery query;
+        QVERIFY(m_manager->execSql(QString("SELECT Id FROM RepairTabel WHERE Id = '%1'").arg(id), query));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), id);
+
+        // A failing statement returns false and leaves the caller's query as it was.
+        const QString before = query.lastQuery();
+        QVERIFY(!m_manager->execSql("SELECT nothing FROM NoSuchTable", query));
+        QCOMPARE(query.lastQuery(), before);
+        QVERIFY(!m_manager->execSql("SELECT ? FROM NoSuchTable", QVariantList{1}, query));
+        QCOMPARE(query.lastQuery(), before);
+    }
+
+    void unreachableServerTriedThreeTimes()
+    {
+        ClosingServer server;
+        m_manager->sqlSettings.hostName = "127.0.0.1";
+        m_manager->sqlSettings.port = server.port();
+        QVERIFY(!m_manager->execSql("SELECT 1"));
+        QCOMPARE(server.accepted(), 3);
+    }
+
+    void driverMissingFailsInTheOpenStep()
+    {
+        m_manager->sqlSettings.driverType = "QMYPostImgSQL";
+        QSqlQuery query;
+        QVERIFY(!m_manager->execSql("SELECT 1", query));
+        QVERIFY(!m_manager->execSql("SELECT ?", QVariantList{1}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSqlAccess)
+#include "TestSqlAccess.moc"

@@ -1,0 +1,92 @@
+#include "Common/MySQLManager.h"
+
+#include <QtTest>
+
+// Reading table-API replies and building table-API queries.
+class TestTableReply : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parsesReplies_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("worked example")
+            << R"({"list":[{"ID":"7","phono":"138","address":"A,B"}],"status":"success","msg":"ok"})"
+            << true << QStringList{"7", "138", "A,B", "success"};
+        QTest::newRow("no row") << R"({"list":[],"status":"success","msg":"ok"})" << true
+                                << QStringList{"success"};
+        QTest::newRow("no msg marker, parsed whole")
+            << R"({"list":[{"ID":"9"}],"status":"success"})" << true << QStringList{"9", "success"};
+        QTest::newRow("success only after the cut")
+            << R"({"list":[{"ID":"5"}],"msg":"success"})" << true << QStringList{"5"};
+        QTest::newRow("success inside an error message")
+            << R"({"status":"error","msg":"no success"})" << true << QStringList{"error"};
+        QTest::newRow("value with its own colon comes out empty")
+            << R"({"list":[{"time":"12:30","ID":"3"}],"status":"success","msg":"ok"})" << true
+            << QStringList{"", "3", "success"};
+        QTest::newRow("empty value")
+            << R"({"list":[{"ID":"4","VX":""}],"status":"success","msg":"ok"})" << true
+            << QStringList{"4", "", "success"};
+        QTest::newRow("two rows in order")
+            << R"({"list":[{"ID":"1"},{"ID":"2"}],"status":"success","msg":"ok"})" << true
+            << QStringList{"1", "2", "success"};
+        QTest::newRow("chinese value")
+            << R"({"list":[{"address":"示例路1号"}],"status":"success","msg":"ok"})" << true
+            << QStringList{"示例路1号", "success"};
+        QTest::newRow("failure") << R"({"status":"error","msg":"bad condition"})" << false
+                                 << QStringList{};
+        QTest::newRow("empty body") << "" << false << QStringList{};
+    }
+    void parsesReplies()
+    {
+        QFETCH(QString, reply);
+        QFETCH(bool, success);
+        QFETCH(QStringList, values);
+        QStringList out{"kept"};
+        QCOMPARE(MySQLManager::parseTableReply(reply, out), success);
+        QCOMPARE(out, QStringList{"kept"} + values);  // appended, never cleared
+    }
+
+    void formatsQueries_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("expected");
+        const QString lookup = "a=queryTable&where=phono='%1'";
+        QTest::newRow("ordinary value unchanged") << lookup << QStringList{"13800000000"}
+                                                  << "a=queryTable&where=phono='13800000000'";
+        QTest::newRow("quote escaped and encoded") << lookup << QStringList{"x' or '1'='1"}
+                                                   << "a=queryTable&where=phono='x%5C%27%20or%20%5C%271%5C%27%3D%5C%271'";
+        QTest::newRow("backslash escaped") << lookup << QStringList{"a\\"}
+                                           << "a=queryTable&where=phono='a%5C%5C'";
+        QTest::newRow("separators encoded") << "ID=%1&Code=%2" << QStringList{"a&b=c", "#+ "}
+                                            << "ID=a%26b%3Dc&Code=%23%2B%20";
+        QTest::newRow("non-ascii as utf-8") << "address=%1" << QStringList{"路"}
+                                            << "address=%E8%B7%AF";
+        QTest::newRow("unreserved kept") << "mail=%1" << QStringList{"a.b-c_d~e@x.test"}
+                                         << "mail=a.b-c_d~e%40x.test";
+        QTest::newRow("unquoted value not escaped, only encoded") << "where=Date=%1" << QStringList{"1'"}
+                                                                  << "where=Date=1%27";
+        QTest::newRow("percent digits in a value are not filled again")
+            << "a=%1&b=%2" << QStringList{"%2", "x"} << "a=%252&b=x";
+        QTest::newRow("ten placeholders")
+            << "%1,%2,%3,%4,%5,%6,%7,%8,%9,%10"
+            << QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"} << "a,b,c,d,e,f,g,h,i,j";
+        QTest::newRow("%10 with one value is %1 and 0") << "x=%10" << QStringList{"a"} << "x=a0";
+        QTest::newRow("placeholder without value kept") << "x=%3&y=%1" << QStringList{"a"}
+                                                        << "x=%3&y=a";
+    }
+    void formatsQueries()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, values);
+        QFETCH(QString, expected);
+        QCOMPARE(MySQLManager::formatQuery(pattern, values), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTableReply)
+#include "TestTableReply.moc"

@@ -1,0 +1,186 @@
+#include "Common/MySQLManager.h"
+#include "Common/NetworkWait.h"
+#include "support/LocalServers.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QUuid>
+#include <QtTest>
+
+// The web table API against the web double: what reaches the server, what comes back.
+class TestWebTableApi : public QObject
+{
+    Q_OBJECT
+
+    MySQLManager* m_manager = nullptr;
+    QString m_baseUrl;
+
+    static QString uniqueId() { return QUuid::createUuid().toString(QUuid::WithoutBraces).left(13); }
+
+    // The stored PersonInfo rows whose column `column` holds `value`.
+    static QList<QJsonArray> storedRows(const QString& column, const QString& value)
+    {
+        QFile file(LocalServers::webState() + "/tables/PersonInfo.json");
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QJsonObject table = QJsonDocument::fromJson(file.readAll()).object();
+        const int index = table["columns"].toArray().toVariantList().indexOf(column);
+        QList<QJsonArray> rows;
+        for (const QJsonValue& row : table["rows"].toArray()) {
+            if (row.toArray().at(index).toString() == value)
+                rows.append(row.toArray());
+        }
+        return rows;
+    }
+    // How many requests the double received whose decoded condition mentions `text`.
+    static int requestsNaming(const QString& text)
+    {
+        QFile file(LocalServers::webState() + "/requests.log");
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        int count = 0;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            for (const QJsonValue& pair : QJsonDocument::fromJson(line).object()["params"].toArray()) {
+                if (pair.toArray().at(0).toString() == "where" && pair.toArray().at(1).toString().contains(text))
+                    ++count;
+            }
+        }
+        return count;
+    }
+    bool insertPerson(const QString& id, const QString& phone, const QString& mail, const QString& address)
+    {
+        QStringList out;
+        return m_manager->sendPostRequest(out, MySQLManager::formatQuery(
+            "g=App&m=Diyapp&a=insertTable&tablename=PersonInfo&ID=%1&phono=%2&message=%3&address=%4&Key=%5",
+            {id, phone, mail, address, "1"}));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_LOCAL_SERVERS();
+        m_manager = MySQLManager::GetInstance();
+        m_baseUrl = m_manager->apiBaseUrl;
+        QVERIFY(m_baseUrl.startsWith("http://127.0.0.1:"));
+    }
+    void cleanup()
+    {
+        if (m_manager)
+            m_manager->apiBaseUrl = m_baseUrl;
+        NetworkWait::setTimeoutMs(30000);
+    }
+
+    void valuesReachTheServerUnchanged_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("replied");  // the reply keeps JSON's escapes; the parser leaves them
+        QTest::newRow("ordinary") << "Road 1" << "Road 1";
+        QTest::newRow("quote") << "O'Brien's" << "O'Brien's";
+        QTest::newRow("ampersand and equals") << "a&tablename=CodeProduct&b=c" << "a&tablename=CodeProduct&b=c";
+        QTest::newRow("hash") << "#5 back" << "#5 back";
+        QTest::newRow("plus") << "1+1" << "1+1";
+        QTest::newRow("percent text") << "%41%2" << "%41%2";
+        QTest::newRow("backslash") << "a\\b\\" << "a\\\\b\\\\";
+        QTest::newRow("chinese") << "张三 北京路2号" << "张三 北京路2号";
+        QTest::newRow("condition text") << "x' or '1'='1" << "x' or '1'='1";
+    }
+    void valuesReachTheServerUnchanged()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, replied);
+        const QString id = uniqueId();
+        const QString text = id + value;  // unique per run; the hostile part stays at the end
+        QVERIFY(insertPerson(id, id, "", text));
+        const QList<QJsonArray> stored = storedRows("ID", id);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().at(6).toString(), text);
+
+        // The value inside a quoted condition selects exactly its own row.
+        QStringList out;
+        QVERIFY(m_manager->sendPostRequest(out, MySQLManager::formatQuery(
+            "g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=address='%1'", {text})));
+        QCOMPARE(out.size(), 11);  // ten columns and the status
+        QCOMPARE(out.at(0), id);
+        QCOMPARE(out.at(6), id + replied);
+    }
+
+    void lookupFindsPhoneThenMail()
+    {
+        const QString phone = "139" + QString::number(QDateTime::currentMSecsSinceEpoch() % 100000000);
+        const QString mail = uniqueId() + "@pilot.test";
+        QVERIFY(insertPerson("by-phone-" + phone, phone, "", "A"));
+        QVERIFY(insertPerson("by-mail-" + mail, "", mail, "B"));
+
+        QStringList out;
+        m_manager->getSelectPersion(out, phone);
+        QCOMPARE(out.value(0), "by-phone-" + phone);
+        QCOMPARE(out.value(1), phone);
+        QCOMPARE(requestsNaming(phone), 2);  // both requests are sent even when the first finds it
+
+        out.clear();
+        m_manager->getSelectPersion(out, mail);
+        QCOMPARE(out.value(0), "by-mail-" + mail);
+        QCOMPARE(out.value(2), mail);
+
+        out = QStringList{"as passed"};
+        m_manager->getSelectPersion(out, "nobody-" + uniqueId());
+        QCOMPARE(out, QStringList{"as passed"});
+    }
+
+    void typedTextCannotWidenALookup_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::newRow("or condition") << "x' or phono='13800000000";
+        QTest::newRow("or condition, doubled quote") << "x'' or phono=''13800000000";
+        QTest::newRow("extra parameter") << "x'&where=phono<>'";
+        QTest::newRow("closing quote and comment") << "13800000000' -- ";
+        QTest::newRow("escaped quote") << "\\' or 1=1 #";
+    }
+    void typedTextCannotWidenALookup()
+    {
+        QFETCH(QString, account);
+        QStringList out{"as passed"};
+        m_manager->getSelectPersion(out, account);
+        QCOMPARE(out, QStringList{"as passed"});
+    }
+
+    void modifiesByUnquotedCondition()
+    {
+        const QString phone = "137" + QString::number(QDateTime::currentMSecsSinceEpoch() % 100000000);
+        QVERIFY(insertPerson(phone, phone, "", ""));
+        QStringList out;
+        QVERIFY(m_manager->sendPostRequest(out, MySQLManager::formatQuery(
+            "g=App&m=Diyapp&a=modyTable&tablename=PersonInfo&where=phono=%1&Date2=%2", {phone, "2026.12.12"})));
+        QCOMPARE(storedRows("phono", phone).value(0).at(7).toString(), QString("2026.12.12"));
+    }
+
+    void unreachableServerIsAFailure_data()
+    {
+        QTest::addColumn<bool>("listening");
+        QTest::newRow("silent server times out") << true;
+        QTest::newRow("refused connection") << false;
+    }
+    void unreachableServerIsAFailure()
+    {
+        QFETCH(bool, listening);
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        const quint16 port = silent.serverPort();
+        if (!listening)
+            silent.close();
+        NetworkWait::setTimeoutMs(300);
+        m_manager->apiBaseUrl = QString("http://127.0.0.1:%1/index.php?").arg(port);
+        QStringList out{"as passed"};
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!m_manager->sendPostRequest(out, "g=App&m=Diyapp&a=queryTable&tablename=PersonInfo"));
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(out, QStringList{"as passed"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWebTableApi)
+#include "TestWebTableApi.moc"

@@ -1,0 +1,397 @@
+"""Double of the maker's web server, for tests and trial runs on 127.0.0.1.
+
+    webdouble.py --port P --content DIR --state DIR
+
+Serves:
+  - GET /index.php?g=App&m=Diyapp&a=ACTION&...: the web table API (queryTable, insertTable,
+    modyTable) and the file-information action kqfiledown;
+  - GET and HEAD /download/<server path>: the files, with "Range: Bytes=a-b" answered 206.
+
+Folders:
+  - CONTENT (read only): files/<server path> are the served files, tables.json seeds the tables;
+  - STATE (written): tables/<name>.json hold the tables (seeded on first start), files/<server
+    path> are served before the content folder's files (tests put their own files there), and
+    requests.log holds one JSON line per request as the double decoded it.
+
+Test switches: a file "<served file>.fault" holding one word per line changes how that file is
+served: status-500 (GET answers 500), short (206 one byte short of the range), ignore-range (200
+with the whole file), silent (GET never answered), silent-head (HEAD never answered),
+silent-info (its file information is never answered).
+
+To add another service, write a function handle(request, route_match) and add it to ROUTES with
+its method and path pattern; table API actions go into ACTIONS.
+"""
+import argparse
+import datetime
+import json
+import os
+import pathlib
+import re
+import select
+import threading
+import time
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+SILENCE_LIMIT_SECONDS = 300
+DOWNLOAD_PREFIX = "/download/"
+
+
+class Store:
+    """Tables and files of one run. Hold `lock` around a read_table ... write_table pair, so
+    that concurrent requests never interleave their changes."""
+
+    def __init__(self, content: pathlib.Path, state: pathlib.Path):
+        self.content = content
+        self.state = state
+        self.lock = threading.Lock()
+        self.log_lock = threading.Lock()
+        (state / "files").mkdir(parents=True, exist_ok=True)
+        tables = state / "tables"
+        if not tables.exists():
+            tables.mkdir(parents=True)
+            seed = json.loads((content / "tables.json").read_text(encoding="utf-8"))
+            for name, table in seed.items():
+                self.write_table(name, table)
+
+    def _path(self, name):
+        if not re.fullmatch(r"[A-Za-z0-9_]+", name or ""):
+            raise ValueError("bad table name")
+        return self.state / "tables" / (name + ".json")
+
+    def read_table(self, name):
+        path = self._path(name)
+        if not path.exists():
+            raise ValueError("no such table: %s" % name)
+        return json.loads(path.read_text(encoding="utf-8"))
+
+    def write_table(self, name, table):
+        path = self._path(name)
+        temporary = path.with_suffix(".tmp")
+        temporary.write_text(json.dumps(table, ensure_ascii=False, indent=1), encoding="utf-8")
+        os.replace(temporary, path)
+
+    def log(self, entry):
+        line = json.dumps(entry, ensure_ascii=False) + "\n"
+        with self.log_lock, open(self.state / "requests.log", "a", encoding="utf-8") as f:
+            f.write(line)
+
+    def find_file(self, server_path):
+        """The served file for a server path, or None; nothing outside the two file roots."""
+        parts = [p for p in server_path.replace("\\", "/").split("/") if p not in ("", ".")]
+        if not parts or ".." in parts or any(p.endswith(".fault") for p in parts[-1:]):
+            return None
+        for root in (self.state / "files", self.content / "files"):
+            candidate = root.joinpath(*parts)
+            if candidate.is_file():
+                return candidate
+        return None
+
+
+def faults_of(path: pathlib.Path):
+    marker = path.with_name(path.name + ".fault")
+    if not marker.exists():
+        return set()
+    return {w.strip() for w in marker.read_text().split() if w.strip()}
+
+
+# ---- conditions of the table API ----------------------------------------------------------
+
+def parse_condition(text):
+    """Parses "col='value'" or "col=value"; quoted terms may be joined by " and " / " or ".
+
+    Returns a list of alternatives, each a list of (col, value) that must all hold, as a SQL
+    server would read the text. Quoted values take backslash escapes and doubled quotes; an
+    unquoted value runs to the end. Anything else raises ValueError.
+    """
+    alternatives = [[]]
+    position = 0
+    term = re.compile(r"\s*([A-Za-z0-9_]+)\s*=\s*")
+    joiner = re.compile(r"\s+(and|or)\s+", re.IGNORECASE)
+    while True:
+        match = term.match(text, position)
+        if not match:
+            raise ValueError("bad condition")
+        column, position = match.group(1), match.end()
+        if position < len(text) and text[position] == "'":
+            value, position = read_quoted(text, position + 1)
+            alternatives[-1].append((column, value))
+            join = joiner.match(text, position)
+            if join:
+                position = join.end()
+                if join.group(1).lower() == "or":
+                    alternatives.append([])
+                continue
+            if text[position:].strip():
+                raise ValueError("bad condition")
+            return alternatives
+        alternatives[-1].append((column, text[position:]))
+        return alternatives
+
+
+def read_quoted(text, position):
+    value = []
+    while position < len(text):
+        c = text[position]
+        if c == "\\" and position + 1 < len(text):
+            value.append(text[position + 1])
+            position += 2
+        elif c == "'" and text[position + 1:position + 2] == "'":
+            value.append("'")
+            position += 2
+        elif c == "'":
+            return "".join(value), position + 1
+        else:
+            value.append(c)
+            position += 1
+    raise ValueError("unterminated quote")
+
+
+def matching(table, alternatives):
+    columns = table["columns"]
+    for conditions in alternatives:
+        for column, _ in conditions:
+            if column not in columns:
+                raise ValueError("no such column: %s" % column)
+    return [row for row in table["rows"]
+            if any(all(row[columns.index(c)] == v for c, v in conditions)
+                   for conditions in alternatives)]
+
+
+# ---- table API actions ---------------------------------------------------------------------
+
+RESERVED_KEYS = {"g", "m", "a", "tablename", "where"}
+
+
+def value_pairs(params):
+    return [(k, v) for k, v in params if k not in RESERVED_KEYS]
+
+
+def query_table(store, params, request):
+    p = dict(params)
+    with store.lock:
+        table = store.read_table(p.get("tablename", ""))
+        rows = matching(table, parse_condition(p["where"])) if p.get("where") else table["rows"]
+    listed = [dict(zip(table["columns"], row)) for row in rows]
+    return {"list": listed, "status": "success", "msg": "ok"}
+
+
+def insert_table(store, params, request):
+    p = dict(params)
+    with store.lock:
+        table = store.read_table(p.get("tablename", ""))
+        row = [""] * len(table["columns"])
+        for key, value in value_pairs(params):
+            if key not in table["columns"]:
+                raise ValueError("no such column: %s" % key)
+            row[table["columns"].index(key)] = value
+        table["rows"].append(row)
+        store.write_table(p["tablename"], table)
+    return {"status": "success", "msg": "ok"}
+
+
+def mody_table(store, params, request):
+    p = dict(params)
+    if not p.get("where"):
+        raise ValueError("modyTable needs a condition")
+    with store.lock:
+        table = store.read_table(p.get("tablename", ""))
+        rows = matching(table, parse_condition(p["where"]))
+        for key, value in value_pairs(params):
+            if key not in table["columns"]:
+                raise ValueError("no such column: %s" % key)
+            for row in rows:
+                row[table["columns"].index(key)] = value
+        store.write_table(p["tablename"], table)
+    return {"status": "success", "msg": "updated %d" % len(rows)}
+
+
+def file_information(store, params, request):
+    server_path = dict(params).get("filepath", "")
+    path = store.find_file(server_path)
+    if path is None:
+        return {"time": "", "size": "", "url": "", "status": False, "msg": "no such file"}
+    if "silent-info" in faults_of(path):
+        request.record()
+        request.stay_silent()
+        return None
+    stamp = datetime.datetime.fromtimestamp(path.stat().st_mtime).strftime("%Y-%m-%d %H:%M:%S")
+    served = server_path.replace("\\", "/").lstrip("/")
+    url = "http://%s%s%s" % (request.host(), DOWNLOAD_PREFIX, urllib.parse.quote(served))
+    # Flat keys in this order, slashes escaped: the client's reply parser relies on both.
+    return {"time": stamp, "size": str(path.stat().st_size), "url": url, "status": True,
+            "msg": "ok"}
+
+
+ACTIONS = {
+    "queryTable": query_table,
+    "insertTable": insert_table,
+    "modyTable": mody_table,
+    "kqfiledown": file_information,
+}
+
+
+# ---- routes --------------------------------------------------------------------------------
+
+def handle_api(request, match):
+    params = urllib.parse.parse_qsl(request.query, keep_blank_values=True)
+    request.log_entry["params"] = params
+    action = ACTIONS.get(dict(params).get("a", ""))
+    if action is None:
+        reply = {"status": "error", "msg": "unknown action"}
+    else:
+        try:
+            reply = action(request.server.store, params, request)
+        except (ValueError, KeyError) as error:
+            reply = {"status": "error", "msg": str(error)}
+    if reply is not None:
+        text = json.dumps(reply, ensure_ascii=False, separators=(",", ":")).replace("/", "\\/")
+        request.send_body(200, "application/json; charset=utf-8", text.encode("utf-8"))
+
+
+RANGE = re.compile(r"^\s*bytes\s*=\s*(\d*)\s*-\s*(\d*)\s*$", re.IGNORECASE)
+
+
+def handle_download(request, match):
+    server_path = urllib.parse.unquote(match.group(1))
+    path = request.server.store.find_file(server_path)
+    if path is None:
+        request.send_body(404, "text/plain", b"not found")
+        return
+    faults = faults_of(path)
+    head = request.command == "HEAD"
+    if ("silent-head" if head else "silent") in faults:
+        request.record()
+        request.stay_silent()
+        return
+    if not head and "status-500" in faults:
+        request.send_body(500, "text/plain", b"server error")
+        return
+    size = path.stat().st_size
+    start, end, status = 0, size - 1, 200
+    wanted = request.headers.get("Range")
+    if wanted and "ignore-range" not in faults:
+        found = RANGE.match(wanted)
+        if not found or (found.group(1) == "" and found.group(2) == ""):
+            request.send_body(416, "text/plain", b"bad range", {"Content-Range": "bytes */%d" % size})
+            return
+        if found.group(1) == "":
+            start, end = max(0, size - int(found.group(2))), size - 1
+        else:
+            start = int(found.group(1))
+            end = min(int(found.group(2)), size - 1) if found.group(2) else size - 1
+        if start >= size or start > end:
+            request.send_body(416, "text/plain", b"range not satisfiable",
+                              {"Content-Range": "bytes */%d" % size})
+            return
+        status = 206
+    request.log_entry["served"] = [start, end]
+    length = max(0, end - start + 1)
+    if "short" in faults and length > 0:
+        length -= 1
+    request.record()
+    request.send_response(status)
+    request.send_header("Content-Type", "application/octet-stream")
+    request.send_header("Content-Length", str(size if head else length))
+    request.send_header("Accept-Ranges", "bytes")
+    if status == 206:
+        request.send_header("Content-Range", "bytes %d-%d/%d" % (start, end, size))
+    request.end_headers()
+    if head or length == 0:
+        return
+    request.wfile.flush()
+    with open(path, "rb") as f:
+        offset, left = start, length
+        while left > 0:
+            sent = os.sendfile(request.connection.fileno(), f.fileno(), offset, min(left, 1 << 24))
+            if sent == 0:
+                break
+            offset += sent
+            left -= sent
+
+
+ROUTES = [
+    ("GET", re.compile(r"^/index\.php$"), handle_api),
+    ("GET", re.compile(r"^%s(.+)$" % re.escape(DOWNLOAD_PREFIX)), handle_download),
+    ("HEAD", re.compile(r"^%s(.+)$" % re.escape(DOWNLOAD_PREFIX)), handle_download),
+]
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "WebDouble/1"
+
+    def read_body(self):
+        """The request body (for POST services)."""
+        return self.rfile.read(int(self.headers.get("Content-Length") or 0))
+
+    def host(self):
+        return self.headers.get("Host") or "127.0.0.1:%d" % self.server.server_address[1]
+
+    def record(self):
+        """Logs the request once, before its answer goes out, so a client never sees an answer
+        that is not in the log yet."""
+        if not self.recorded:
+            self.recorded = True
+            self.server.store.log(self.log_entry)
+
+    def send_body(self, status, content_type, body, headers=None):
+        self.record()
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        for key, value in (headers or {}).items():
+            self.send_header(key, value)
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(body)
+
+    def stay_silent(self):
+        """Never answers: waits until the client gives up (or a generous limit passes)."""
+        deadline = time.monotonic() + SILENCE_LIMIT_SECONDS
+        while time.monotonic() < deadline:
+            readable, _, _ = select.select([self.connection], [], [], 1.0)
+            if readable and not self.connection.recv(65536, 0):
+                break
+        self.close_connection = True
+
+    def dispatch(self):
+        path, _, self.query = self.path.partition("?")
+        self.log_entry = {"method": self.command, "path": urllib.parse.unquote(path),
+                          "query": self.query, "range": self.headers.get("Range")}
+        self.recorded = False
+        try:
+            for method, pattern, handler in ROUTES:
+                match = pattern.match(path)
+                if method == self.command and match:
+                    handler(self, match)
+                    return
+            self.send_body(404, "text/plain", b"not found")
+        finally:
+            self.record()
+
+    do_GET = dispatch
+    do_HEAD = dispatch
+    do_POST = dispatch
+
+    def log_message(self, format, *args):
+        pass
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--port", type=int, required=True)
+    parser.add_argument("--content", required=True)
+    parser.add_argument("--state", required=True)
+    args = parser.parse_args()
+    content = pathlib.Path(args.content).resolve()
+    state = pathlib.Path(args.state).resolve()
+    state.mkdir(parents=True, exist_ok=True)
+    server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+    server.daemon_threads = True
+    server.store = Store(content, state)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
