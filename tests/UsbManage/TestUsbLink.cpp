@@ -1,0 +1,280 @@
+#include "SimBus.h"
+#include "UsbManage/DeviceCommands.h"
+#include "UsbManage/ProtocolClock.h"
+#include "UsbManage/USBManager.h"
+
+#include <QtTest>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+Q_DECLARE_METATYPE(std::vector<int>)
+
+// The HID link against the simulated bus: report frames, the frame counter, the choice of the
+// interface, failed writes and opens, bounded reads and closing under a running reader.
+class TestUsbLink : public QObject
+{
+    Q_OBJECT
+
+private:
+    USBManager* link = USBManager::GetInstance();
+    std::shared_ptr<SimTransmitter> tx;
+
+    void plugAndOpen(std::vector<int> interfaces = {0})
+    {
+        tx = std::make_shared<SimTransmitter>(0x5750);
+        tx->interfaces = std::move(interfaces);
+        SimBus::instance().plug(tx);
+        link->iniHidDevice("6B3D", "5750");
+    }
+    void send(quint64 command, quint64 p1 = 0, quint64 p2 = 0, quint64 p3 = 0, quint64 p4 = 0)
+    {
+        link->sendFormat.command = command;
+        link->sendFormat.param1 = p1;
+        link->sendFormat.param2 = p2;
+        link->sendFormat.param3 = p3;
+        link->sendFormat.param4 = p4;
+        link->onFunctionSend(link->sendFormat);
+    }
+
+private slots:
+    void initTestCase() { ProtocolClock::setSpeedup(20); }
+    void cleanup()
+    {
+        link->onFunctionClose();
+        SimBus::instance().unplugAll();
+        tx.reset();
+    }
+
+    void openSendsNormalModeAsFirstFrame()
+    {
+        plugAndOpen();
+        QVERIFY(link->isOpened);
+        QCOMPARE(int(tx->requests.size()), 1);
+        const SimRequest& first = tx->requests.front();
+        QCOMPARE(first.sequence, 2u);
+        QCOMPARE(first.command, quint32(CmdSetMode));
+        QCOMPARE(first.param[0], 0u);
+        QCOMPARE(first.param[1], quint32(ModeNormal));
+        QCOMPARE(link->sendFormat.sequence, quint64(3));
+    }
+
+    void frameCarriesLowWordsAndPayload()
+    {
+        plugAndOpen();
+        unsigned char payload[256];
+        for (int i = 0; i < 256; ++i)
+            payload[i] = static_cast<unsigned char>(255 - i);
+        link->sendFormat.command = 0x1234;
+        link->sendFormat.param1 = 0x1'8765'4321ULL;  // only the low 32 bits travel
+        link->sendFormat.param2 = 2;
+        link->sendFormat.param3 = 3;
+        link->sendFormat.param4 = 0xFFFFFFFF;
+        QCOMPARE(link->onFunctionSendReport(link->sendFormat, payload), 281);
+        const SimRequest& frame = tx->requests.back();
+        QCOMPARE(frame.command, 0x1234u);
+        QCOMPARE(frame.param[0], 0x87654321u);
+        QCOMPARE(frame.param[3], 0xFFFFFFFFu);
+        QVERIFY(std::equal(payload, payload + 256, frame.data.begin()));
+
+        send(CmdGetLinkState);
+        const SimRequest& plain = tx->requests.back();
+        QVERIFY(std::all_of(plain.data.begin(), plain.data.end(), [](auto b) { return b == 0; }));
+    }
+
+    void frameCounterWrapsAfterHundredThousand()
+    {
+        plugAndOpen();
+        link->sendFormat.sequence = 99999;
+        for (int i = 0; i < 3; ++i)
+            send(CmdGetLinkState);
+        const auto& requests = tx->requests;
+        QCOMPARE(requests[requests.size() - 3].sequence, 99999u);
+        QCOMPARE(requests[requests.size() - 2].sequence, 100000u);
+        QCOMPARE(requests[requests.size() - 1].sequence, 2u);
+    }
+
+    void reopenRestartsCounter()
+    {
+        plugAndOpen();
+        send(CmdGetLinkState);
+        link->onFunctionClose();
+        link->onFunctionOpen();
+        QCOMPARE(tx->requests.back().sequence, 2u);
+    }
+
+    void closedLinkNeitherSendsNorClearsReply()
+    {
+        plugAndOpen();
+        link->onFunctionClose();
+        link->onFunctionClose();  // harmless twice
+        const quint64 sequence = link->sendFormat.sequence;
+        const size_t before = tx->requests.size();
+        QCOMPARE(link->onFunctionSend(link->sendFormat), -1);
+        QCOMPARE(link->sendFormat.sequence, sequence);
+        QCOMPARE(tx->requests.size(), before);
+
+        link->receiveFormat.command = 77;
+        link->readBuff();
+        link->readBuffLast();
+        QCOMPARE(link->receiveFormat.command, quint64(77));
+    }
+
+    void readsFillHeaderAndOnlyReportReadsData()
+    {
+        plugAndOpen();
+        link->readBuff();  // the mode reply of the open
+        QCOMPARE(link->receiveFormat.command, quint64(CmdSetMode));
+        QCOMPARE(link->receiveFormat.result2, quint64(ModeNormal));
+
+        std::memset(link->receiveFormat.data, 0x5A, 256);
+        send(CmdGetTxUid);
+        link->readBuff();
+        QCOMPARE(link->receiveFormat.command, quint64(CmdGetTxUid));
+        QCOMPARE(link->receiveFormat.data[0], 0x5A);
+
+        send(CmdGetTxUid);
+        link->readBuffReport();
+        QCOMPARE(QByteArray(reinterpret_cast<char*>(link->receiveFormat.data)),
+                 QByteArray::fromStdString(tx->uid));
+
+        link->readBuff();  // nothing left: time-out clears the command
+        QCOMPARE(link->receiveFormat.command, quint64(0));
+    }
+
+    void chosenInterface_data()
+    {
+        QTest::addColumn<std::vector<int>>("interfaces");
+        QTest::addColumn<int>("chosen");  // index into the enumeration
+        QTest::newRow("single entry, not interface 0") << std::vector<int>{2} << 0;
+        QTest::newRow("interface 0 in the middle") << std::vector<int>{1, 0, 2} << 1;
+        QTest::newRow("interface 0 first") << std::vector<int>{0, 1} << 0;
+        QTest::newRow("no interface 0: last entry") << std::vector<int>{1, 2, 3} << 2;
+    }
+    void chosenInterface()
+    {
+        QFETCH(std::vector<int>, interfaces);
+        QFETCH(int, chosen);
+        plugAndOpen(interfaces);
+        const auto entries = SimBus::instance().entries();
+        QCOMPARE(SimBus::instance().lastOpenedPath(), entries.at(chosen).path);
+        QCOMPARE(link->openedPath(), QString::fromStdString(entries.at(chosen).path));
+    }
+
+    void failedWriteDisablesLinkUntilReopen()
+    {
+        plugAndOpen();
+        tx->faults.failWritesAfter = 0;
+        QCOMPARE(link->onFunctionSend(link->sendFormat), -1);
+        QVERIFY(!link->isOpened);
+        const size_t before = tx->requests.size();
+        tx->faults.failWritesAfter = -1;
+        QCOMPARE(link->onFunctionSend(link->sendFormat), -1);
+        QCOMPARE(tx->requests.size(), before);
+
+        link->onFunctionOpen();
+        QVERIFY(link->isOpened);
+        QVERIFY(link->onFunctionSend(link->sendFormat) > 0);
+    }
+
+    void openThatCannotSucceedIsBounded_data()
+    {
+        QTest::addColumn<bool>("denied");
+        QTest::addColumn<int>("opens");
+        QTest::newRow("no permission: reported at once") << true << 0;
+        QTest::newRow("first command refused: a few attempts") << false << USBManager::OpenAttempts;
+    }
+    void openThatCannotSucceedIsBounded()
+    {
+        QFETCH(bool, denied);
+        QFETCH(int, opens);
+        tx = SimBus::instance().plugNew(0x5750);
+        tx->faults.openDenied = denied;
+        tx->faults.failWritesAfter = denied ? -1 : 0;
+        const int before = SimBus::instance().openCount();
+        link->iniHidDevice("6B3D", "5750");
+        QVERIFY(!link->isOpened);
+        QVERIFY(!link->handle);
+        QCOMPARE(SimBus::instance().openCount() - before, opens);
+        QCOMPARE(link->openDenied(), denied);
+        QVERIFY(!link->openError().isEmpty());
+        QCOMPARE(SimBus::instance().openHandles(), 0);
+
+        tx->faults.openDenied = false;
+        tx->faults.failWritesAfter = -1;
+        link->onFunctionOpen();
+        QVERIFY(link->isOpened);
+        QVERIFY(!link->openDenied());
+    }
+
+    void nothingEnumeratedLeavesLinkClosed()
+    {
+        link->iniHidDevice("6B3D", "5750");
+        QVERIFY(!link->isOpened);
+        QVERIFY(!link->deviceList);
+        QVERIFY(!link->openDenied());
+    }
+
+    void blockingReadEndsWithItsWindow()
+    {
+        plugAndOpen();
+        link->readBuff();
+        tx->faults.silent = true;
+        send(CmdGetTxUid);
+        QElapsedTimer timer;
+        timer.start();
+        link->readBuffLast(2000);  // 100 ms real at the test speed
+        QCOMPARE(link->receiveFormat.command, quint64(0));
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    void unplugEndsBlockingRead()
+    {
+        plugAndOpen();
+        link->readBuff();
+        std::thread unplugger([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            SimBus::instance().unplug(tx);
+        });
+        QElapsedTimer timer;
+        timer.start();
+        link->readBuffLast(100000);
+        unplugger.join();
+        QCOMPARE(link->receiveFormat.command, quint64(0));
+        QVERIFY(timer.elapsed() < 2000);
+        QCOMPARE(link->onFunctionSend(link->sendFormat), -1);
+    }
+
+    // A worker keeps exchanging while the GUI thread closes the link: the worker must see a
+    // closed link, never a freed handle.
+    void closeWhileWorkerExchanges()
+    {
+        plugAndOpen();
+        std::atomic<bool> stop{false};
+        std::atomic<int> exchanges{0};
+        std::thread worker([&] {
+            while (!stop) {
+                SendFormat format = link->sendFormat;
+                format.command = CmdGetLinkState;
+                link->onFunctionSend(format);
+                link->readBuffLast(50);
+                link->readBuff();
+                ++exchanges;
+            }
+        });
+        for (int round = 0; round < 20; ++round) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            link->onFunctionClose();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            link->onFunctionOpen();
+        }
+        stop = true;
+        worker.join();
+        QVERIFY(exchanges > 0);
+        QCOMPARE(SimBus::instance().openHandles(), link->handle ? 1 : 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUsbLink)
+#include "TestUsbLink.moc"
