@@ -39,7 +39,7 @@ bool displayOrder(const QList<modelShowList>& bySlot, quint64 count, const unsig
             list.append({bySlot.at(p).name, EmptySlot, 0});
             continue;
         }
-        const int slot = b & OrderEmpty;
+        const int slot = b & ~OrderUsedFlag;
         if (slot >= bySlot.size())
             return false;
         list.append({bySlot.at(slot).name, slot, 1});

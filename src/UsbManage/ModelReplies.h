@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UsbManage/DeviceCommands.h"
 #include "UsbManage/ModelShowList.h"
 
 #include <QList>
@@ -12,8 +13,6 @@ namespace ModelReplies {
 
 constexpr int NameFieldSize = 20;
 constexpr int OrderBufferSize = 50;
-constexpr int OrderEmpty = 0x7F;
-constexpr int OrderUsedFlag = 0x80;
 constexpr int EmptySlot = 127;
 
 // The name of a slot: up to 20 reply bytes (length as the device reported it, cut at 20), every
