@@ -22,7 +22,7 @@ void GetOutPutListThread::run()
     };
 
     emit sendProgress(0);
-    clearReply();
+    discardPendingReplies();
 
     // The transmitter needs the whole window to settle into the transfer mode.
     const ProtocolWindow mode(500);

@@ -36,6 +36,7 @@ void InputStartThread::run()
     const QString readFailedText = tr("加载模型文件失败:读取文件失败!");
 
     emit sendProgress(0);
+    discardPendingReplies();
 
     bool linkAnswered = false;
     for (const ProtocolWindow link(500); link.running();) {

@@ -43,7 +43,7 @@ void InputThread::run()
         return;
     }
 
-    clearReply();
+    discardPendingReplies();
     const ProtocolWindow mode(500);
     while (mode.running() && reply().command != CmdSetMode) {
         send(CmdSetMode, 0, ModeModelTransfer);

@@ -51,6 +51,19 @@ int sendPayload(const QByteArray& payload, quint64 command, quint64 param1, quin
     return usb->onFunctionSendReport(usb->sendFormat, bytes);
 }
 
+void discardPendingReplies()
+{
+    // The kernel keeps at most 64 input reports per open device.
+    constexpr int QueueLimit = 64;
+    USBManager* usb = USBManager::GetInstance();
+    for (int i = 0; i < QueueLimit && usb->isOpened; ++i) {
+        usb->readBuff();
+        if (reply().command == 0)
+            break;
+    }
+    clearReply();
+}
+
 void waitOut(const ProtocolWindow& window)
 {
     const std::int64_t left = window.remainingMs();

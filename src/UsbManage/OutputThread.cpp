@@ -43,7 +43,7 @@ void OutputThread::run()
     const QString incompleteText = tr("模型导出失败！原因：导出数据不完整!");
 
     emit sendProgress(0);
-    clearReply();
+    discardPendingReplies();
 
     // The trailer has room for 30 models.
     const QList<modelShowList> chosen = data->exportModels;
@@ -137,7 +137,8 @@ void OutputThread::run()
         send(CmdModelName, DirRead, quint64(model.slot));
         usb->readBuffReport();
         for (const ProtocolWindow name(500); name.running();) {
-            if (reply().command == CmdModelName) {
+            // A late answer for the previous model would give this one its length.
+            if (reply().command == CmdModelName && reply().result2 == quint64(model.slot)) {
                 nameLengths.append(int(reply().result3));
                 break;
             }
