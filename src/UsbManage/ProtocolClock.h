@@ -67,6 +67,8 @@ public:
         return left > 0 ? left : 0;
     }
     void restart() { m_start = std::chrono::steady_clock::now(); }
+    // Lets the rest of the window pass (a step whose reply is final but not the awaited one).
+    void waitOut() const { std::this_thread::sleep_for(ProtocolClock::realDuration(remainingMs())); }
 
 private:
     std::chrono::steady_clock::time_point m_start;

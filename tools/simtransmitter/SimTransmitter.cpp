@@ -101,12 +101,13 @@ int SimTransmitter::write(const unsigned char* report, std::size_t length)
 void SimTransmitter::dispatch(const SimRequest& request)
 {
     const auto found = m_handlers.find(request.command);
-    if (found == m_handlers.end() || faults.silent || listed(faults.silentCommands, request.command))
+    if (found == m_handlers.end())
         return;
     SimReply reply;
     reply.command = request.command;
     found->second(*this, request, reply);
-    if (!reply.send)
+    // A silent device still carries the command out; only its reply is lost.
+    if (!reply.send || faults.silent || listed(faults.silentCommands, request.command))
         return;
     if (listed(faults.wrongResultCommands, request.command)) {
         reply.result[0] ^= 1;

@@ -36,7 +36,7 @@ struct SimReply
 // switch applies to.
 struct SimFaults
 {
-    bool silent = false;                      // answers nothing at all
+    bool silent = false;                      // carries commands out, answers none
     std::set<std::uint32_t> silentCommands;
     std::set<std::uint32_t> lateCommands;     // answered `lateReplyMs` protocol ms late
     int lateReplyMs = 0;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "UsbManage/USBManager.h"
+
+// Fills the link's own command record (so the frame counter that goes out is the link's) and
+// sends it, with the 256-byte payload when one is given. Returns what the send returns.
+inline int sendCommand(USBManager* link, quint64 command, quint64 param1 = 0, quint64 param2 = 0,
+                       quint64 param3 = 0, quint64 param4 = 0, unsigned char* payload = nullptr)
+{
+    link->sendFormat.command = command;
+    link->sendFormat.param1 = param1;
+    link->sendFormat.param2 = param2;
+    link->sendFormat.param3 = param3;
+    link->sendFormat.param4 = param4;
+    return payload ? link->onFunctionSendReport(link->sendFormat, payload)
+                   : link->onFunctionSend(link->sendFormat);
+}
+
+// Little-endian 32-bit word inside reply data.
+inline quint32 replyWord(const unsigned char* at)
+{
+    return quint32(at[0]) | quint32(at[1]) << 8 | quint32(at[2]) << 16 | quint32(at[3]) << 24;
+}
