@@ -57,7 +57,7 @@ void discardPendingReplies()
     constexpr int QueueLimit = 64;
     USBManager* usb = USBManager::GetInstance();
     for (int i = 0; i < QueueLimit && usb->isOpened; ++i) {
-        usb->readBuff();
+        usb->readBuffLast(1);  // what is queued is there at once: no need to wait long
         if (reply().command == 0)
             break;
     }

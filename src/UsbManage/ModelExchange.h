@@ -21,7 +21,7 @@ int sendPayload(const QByteArray& payload, quint64 command, quint64 param1, quin
                 quint64 param3, quint64 param4);
 // Reads and drops the replies still queued from earlier exchanges (the mode command of the
 // open is never read, a late reply arrives after its request was repeated), so that each
-// request of the job is answered by its own reply. Costs one empty read.
+// request of the job is answered by its own reply.
 void discardPendingReplies();
 // Sleeps out what is left of a window that a step waits out in full.
 void waitOut(const ProtocolWindow& window);
