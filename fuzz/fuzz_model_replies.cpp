@@ -1,5 +1,6 @@
 // Feeds arbitrary 280-byte input reports to the decoding of the model-store replies.
 #include "UsbManage/ModelReplies.h"
+#include "UsbManage/ModelStorageInfo.h"
 
 #include <QtEndian>
 
@@ -16,11 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     const uint8_t* data = report + 24;
 
     // Storage information: slot count, then the capacity in slots.
-    const int slotCount = data[12];
+    const ModelStorageInfo info = ModelStorageInfo::fromData(data);
+    const int slotCount = info.slotCount;
     int capacity = 0;
-    ModelReplies::slotCapacity(qFromLittleEndian<quint32>(data + 4),
-                               qFromLittleEndian<quint32>(data + 8),
-                               qFromLittleEndian<quint32>(data + 16), &capacity);
+    ModelReplies::slotCapacity(info.storageSize, info.systemSize, info.modelSize, &capacity);
 
     // A name reply for every slot, then the order reply over that list.
     QList<modelShowList> bySlot;
