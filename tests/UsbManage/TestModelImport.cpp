@@ -89,7 +89,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { ProtocolClock::setSpeedup(20); }
+    void initTestCase() { ProtocolClock::setSpeedup(10); }
     void init()
     {
         SimModels::clearModelState();

@@ -73,7 +73,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { ProtocolClock::setSpeedup(20); }
+    void initTestCase() { ProtocolClock::setSpeedup(10); }
     void init()
     {
         SimModels::clearModelState();

@@ -34,7 +34,7 @@ class TestModelRoundTrip : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ProtocolClock::setSpeedup(20); }
+    void initTestCase() { ProtocolClock::setSpeedup(10); }
     void init() { SimModels::clearModelState(); }
     void cleanup() { SimModels::detachAll(); }
 
