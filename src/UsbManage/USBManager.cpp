@@ -172,15 +172,14 @@ int USBManager::sendLocked(const SendFormat& format, const unsigned char* payloa
     {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         // The link may have been closed during the pause.
-        written = handle ? hid_write(handle, buffer, sizeof buffer) : -1;
+        if (!handle)
+            return -1;
+        written = hid_write(handle, buffer, sizeof buffer);
+        isOpened = written >= 0;
     }
     ProtocolClock::sleepMs(10);
-    if (written < 0) {
+    if (written < 0)
         ProtocolClock::sleepMs(200);
-        isOpened = false;
-    } else {
-        isOpened = true;
-    }
     qDebug() << "write command : " << counter << format.command << format.param1 << format.param2
              << format.param3 << format.param4 << written;
     return written;

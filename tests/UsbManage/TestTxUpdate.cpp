@@ -164,6 +164,27 @@ private slots:
         QCOMPARE(sim.tx->resets, 0);
     }
 
+    // A block acknowledged with another address is sent again within its own window.
+    void wrongAddressResendsTheBlock()
+    {
+        SimLink sim;
+        const auto write = sim.tx->handler(CmdWriteFirmwareBlock);
+        auto spoil = std::make_shared<int>(1);
+        sim.tx->setHandler(CmdWriteFirmwareBlock,
+                           [write, spoil](SimTransmitter& d, const SimRequest& r, SimReply& reply) {
+                               write(d, r, reply);
+                               if (r.param[0] == 256 && (*spoil)-- > 0)
+                                   reply.result[0] = 0x9999;
+                           });
+        const QByteArray firmware = pattern(600, 7);
+        std::unique_ptr<SendorUpdateThread> job(makeJob(firmware, pattern(0x100, 8)));
+        QCOMPARE(runJob(job.get()).text, QString("更新成功"));
+        const auto blocks = sim.requests(CmdWriteFirmwareBlock);
+        QCOMPARE(std::count_if(blocks.begin(), blocks.end(), [](const SimRequest& r) {
+                     return r.param[0] == 256 && r.param[2] == 1;
+                 }), 2L);
+    }
+
     // Write flash without erasing it first and the checksum tells: the simulated flash only
     // clears bits, like the real one.
     void unerasedFlashFailsTheCheck()
@@ -229,6 +250,10 @@ private slots:
         QFETCH(uint, crc32);
         QCOMPARE(uint(SendorUpdateThread::ComputeCRC16(bytesOf(bytes), count)), crc16);
         QCOMPARE(uint(SendorUpdateThread::ComputeCRC32(0xFFFFFFFF, bytesOf(bytes))), crc32);
+        // The simulated transmitter computes them its own way; both must agree.
+        const auto* raw = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+        QCOMPARE(uint(SimChecksums::crc16(raw, std::min(count, int(bytes.size())))), crc16);
+        QCOMPARE(uint(SimChecksums::crc32(0xFFFFFFFF, raw, bytes.size())), crc32);
     }
 
     void progressByTime_data()

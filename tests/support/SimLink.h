@@ -3,11 +3,12 @@
 #include "SimBus.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -56,11 +57,11 @@ JobOutcome runJob(Job* job, int timeoutMs = 60000)
         outcome.text = text;
         ++outcome.endSignals;
     });
+    QEventLoop loop;
+    QObject::connect(job, &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     job->start();
-    QElapsedTimer timer;
-    timer.start();
-    while (!job->isFinished() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    loop.exec();
     job->wait(1000);
     QCoreApplication::processEvents();  // the queued signals of the last moments
     return outcome;

@@ -36,6 +36,13 @@ void SimTransmitter::setHandler(std::uint32_t command, Handler handler)
     m_handlers[command] = std::move(handler);
 }
 
+SimTransmitter::Handler SimTransmitter::handler(std::uint32_t command) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_handlers.find(command);
+    return found == m_handlers.end() ? Handler() : found->second;
+}
+
 bool SimTransmitter::plugged() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -137,6 +137,8 @@ public:
 
     // Replaces the handler of one command; the model-store handlers are added this way.
     void setHandler(std::uint32_t command, Handler handler);
+    // The present handler of a command (empty when none), to wrap it in a test.
+    Handler handler(std::uint32_t command) const;
 
     // The device lock, for tests that touch state while a job may run.
     std::mutex& mutex() { return m_mutex; }
