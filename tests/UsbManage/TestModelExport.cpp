@@ -233,6 +233,13 @@ private slots:
         QTest::newRow("unplugged in the middle of a model") << Setup([](SimTransmitter& t) {
             t.faults.unplugAfterWrites = 10;
         }) << QList<int>{0, 1} << gone;
+        QTest::newRow("chunk replies too late") << Setup([](SimTransmitter& t) {
+            t.faults.lateCommands = {CmdModelData};
+            t.faults.lateReplyMs = 3000;
+        }) << QList<int>{0} << gone;
+        QTest::newRow("writes failing in the middle of a model") << Setup([](SimTransmitter& t) {
+            t.faults.failWritesAfter = 10;
+        }) << QList<int>{0, 1} << gone;
         QTest::newRow("more models than a file holds")
             << Setup([](SimTransmitter&) {}) << range(0, 31) << incomplete;
         QTest::newRow("model size 0") << Setup([](SimTransmitter& t) {

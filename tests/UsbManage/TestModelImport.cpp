@@ -222,6 +222,13 @@ private slots:
         QTest::newRow("unplugged in the middle of a model") << Setup([](SimTransmitter& t) {
             t.faults.unplugAfterWrites = 12;
         }) << Gone << false;
+        QTest::newRow("writes failing in the middle of a model") << Setup([](SimTransmitter& t) {
+            t.faults.failWritesAfter = 12;
+        }) << Gone << false;
+        QTest::newRow("commit reply too late") << Setup([](SimTransmitter& t) {
+            t.faults.lateCommands = {CmdModelCommit};
+            t.faults.lateReplyMs = 1000;
+        }) << ImportFailed << true;
         QTest::newRow("commit unanswered") << Setup([](SimTransmitter& t) {
             t.faults.silentCommands = {CmdModelCommit};
         }) << ImportFailed << true;

@@ -172,6 +172,9 @@ private slots:
             t.faults.shortReportCommands = {CmdModelName};
             t.faults.shortReportLength = 2;  // no command word
         }) << TimeoutText << 0;
+        QTest::newRow("writes failing") << Setup([](SimTransmitter& t) {
+            t.faults.failWritesAfter = 0;
+        }) << TimeoutText << -1;
         // Mode, link state, storage, slot 0: then gone.
         QTest::newRow("unplugged after the first name") << Setup([](SimTransmitter& t) {
             t.faults.unplugAfterWrites = 4;
