@@ -1,0 +1,136 @@
+// Export and import of 30 models against the simulated transmitter in real time, each printed
+// next to the sum of the waits the protocol itself prescribes for it.
+#include "Common/DataManager.h"
+#include "SimBus.h"
+#include "UsbManage/InputStartThread.h"
+#include "UsbManage/InputThread.h"
+#include "UsbManage/OutputThread.h"
+#include "UsbManage/ProtocolClock.h"
+#include "UsbManage/USBManager.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+constexpr int Models = 30;
+constexpr int ModelSize = 0x800;
+constexpr int SystemSize = 300;
+constexpr int Chunk = 256;
+// Every send sleeps 1 ms before and 10 ms after the write.
+constexpr int SendMs = 11;
+// Export: 10 ms pause after each chunk request.
+constexpr int ExportChunkPauseMs = 10;
+// Import: the transfer-mode window is always waited out.
+constexpr int ModeWindowMs = 500;
+
+int chunks(int bytes)
+{
+    return (bytes + Chunk - 1) / Chunk;
+}
+
+// Link state, mode, storage; one name request per model; the system block; per model one
+// storage request and its chunks.
+int exportWaitsMs()
+{
+    return 3 * SendMs + Models * SendMs + chunks(SystemSize) * (SendMs + ExportChunkPauseMs)
+        + Models * (SendMs + chunks(ModelSize) * (SendMs + ExportChunkPauseMs));
+}
+
+// Mode window; layout; system block; per model its chunks and its name; the commit.
+int importWaitsMs()
+{
+    return ModeWindowMs + SendMs + chunks(SystemSize) * SendMs
+        + Models * (chunks(ModelSize) * SendMs + SendMs) + SendMs;
+}
+
+std::shared_ptr<SimTransmitter> attach(bool filled)
+{
+    auto tx = std::make_shared<SimTransmitter>(0x5750);
+    tx->receiver.linked = false;
+    tx->modelStore.format(Models, ModelSize, SystemSize);
+    for (int slot = 0; filled && slot < Models; ++slot)
+        tx->modelStore.store(slot, "Model " + std::to_string(slot), std::uint8_t(slot));
+    SimBus::instance().plug(tx);
+    USBManager::GetInstance()->iniHidDevice("6B3D", "5750");
+    DataManager::GetInstance()->connectedPid = 0x5750;
+    return tx;
+}
+
+void detach()
+{
+    USBManager::GetInstance()->onFunctionClose();
+    SimBus::instance().unplugAll();
+}
+
+void print(QTextStream& out, const char* what, qint64 ms, int waits)
+{
+    out << QString("%1  %2 ms   protocol waits %3 ms   %4%\n")
+               .arg(what, -28)
+               .arg(ms, 6)
+               .arg(waits, 6)
+               .arg(waits ? 100.0 * (ms - waits) / waits : 0.0, 6, 'f', 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // The link's per-frame debug lines would measure the terminal, not the protocol.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg)
+            fprintf(stderr, "%s\n", qPrintable(text));
+    });
+    ProtocolClock::setSpeedup(1);
+    QTextStream out(stdout);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bench.kqmdl");
+    DataManager& data = *DataManager::GetInstance();
+
+    attach(true);
+    for (int slot = 0; slot < Models; ++slot) {
+        const QByteArray name = QByteArray("Model ") + QByteArray::number(slot);
+        data.exportModels.append(
+            {QString::fromLatin1(name + QByteArray(20 - name.size(), '\0')), slot, 1});
+    }
+    QString ending;
+    OutputThread exportJob(path);
+    QObject::connect(&exportJob, &OutputThread::sendCusse, [&](const QString& t) { ending = t; });
+    QObject::connect(&exportJob, &OutputThread::sendError, [&](const QString& t) { ending = t; });
+    QElapsedTimer clock;
+    clock.start();
+    exportJob.start();
+    exportJob.wait();
+    const qint64 exportMs = clock.elapsed();
+    QCoreApplication::processEvents();
+    out << "export: " << ending << "\n";
+    detach();
+
+    auto target = attach(false);
+    InputStartThread load(path);
+    load.start();
+    load.wait();
+    data.importSlotMap.clear();
+    for (int k = 0; k < Models; ++k)
+        data.importSlotMap << k;
+    data.importModelNames = data.importNames;
+    InputThread importJob;
+    QObject::connect(&importJob, &InputThread::sendCusse, [&](const QString& t) { ending = t; });
+    QObject::connect(&importJob, &InputThread::sendError, [&](const QString& t) { ending = t; });
+    clock.restart();
+    importJob.start();
+    importJob.wait();
+    const qint64 importMs = clock.elapsed();
+    QCoreApplication::processEvents();
+    out << "import: " << ending << "\n";
+    detach();
+
+    out << QString("%1 models of %2 bytes, system block of %3 bytes, real time\n")
+               .arg(Models).arg(ModelSize).arg(SystemSize);
+    print(out, "export of 30 models", exportMs, exportWaitsMs());
+    print(out, "import of 30 models", importMs, importWaitsMs());
+    return 0;
+}

@@ -1,0 +1,114 @@
+#include "UsbManage/GetOutPutListThread.h"
+
+#include "Common/DataManager.h"
+#include "UsbManage/ModelExchange.h"
+#include "UsbManage/ModelReplies.h"
+#include "UsbManage/ModelStorageInfo.h"
+
+#include <QDebug>
+
+using namespace ModelExchange;
+
+GetOutPutListThread::GetOutPutListThread() : QThread(nullptr) {}
+
+void GetOutPutListThread::run()
+{
+    USBManager* usb = USBManager::GetInstance();
+    DataManager* data = DataManager::GetInstance();
+    const QString timeoutText = tr("未接收到遥控器返回数据，等待超时!");
+    auto timedOut = [&] {
+        qDebug() << "未接收到遥控器返回数据，等待超时!" << lastCommand();
+        emit sendError(timeoutText);
+    };
+
+    emit sendProgress(0);
+    discardPendingReplies();
+
+    // The transmitter needs the whole window to settle into the transfer mode.
+    const ProtocolWindow mode(500);
+    while (mode.running() && reply().command != CmdSetMode) {
+        send(CmdSetMode, 0, ModeModelTransfer);
+        usb->readBuff();
+    }
+    waitOut(mode);
+
+    bool linkAnswered = false;
+    for (const ProtocolWindow link(500); link.running();) {
+        if (reply().command == CmdGetLinkState) {
+            if (reply().result2 & LinkReceiverOn) {
+                clearReply();
+                qDebug() << "GetOutPutListThread: receiver is on";
+                emit sendError(tr("请关闭接收机再操作"));
+                return;
+            }
+            linkAnswered = true;
+            break;
+        }
+        clearReply();
+        send(CmdGetLinkState);
+        usb->readBuff();
+    }
+    if (!linkAnswered)
+        return timedOut();
+
+    qDebug() << "GetOutPutListThread start!";
+    int slotCount = -1;
+    for (const ProtocolWindow storage(500); storage.running();) {
+        if (reply().command == CmdModelInfo) {
+            const ModelStorageInfo info = ModelStorageInfo::fromData(reply().data);
+            int capacity = 0;
+            // A model size of 0 leaves the storage unknown: handled as no answer.
+            if (ModelReplies::slotCapacity(info.storageSize, info.systemSize, info.modelSize,
+                                           &capacity)) {
+                slotCount = info.slotCount;
+                data->modelSlotCount = capacity;
+            }
+            break;
+        }
+        clearReply();
+        send(CmdModelInfo, DirRead);
+        usb->readBuffReport();
+    }
+    if (slotCount < 0)
+        return timedOut();
+
+    data->deviceModels.clear();
+    for (int i = 0; i < slotCount; ++i) {
+        emit sendProgress(int(i / float(slotCount) * 100.0));
+        bool named = false;
+        for (const ProtocolWindow name(500); name.running();) {
+            if (reply().command == CmdModelName && reply().result2 == quint64(i)) {
+                const QString text = ModelReplies::slotName(reply().data, reply().result3);
+                data->deviceModels.append({text, i, 1});
+                qDebug() << "the model name:" << text << i << slotCount;
+                named = true;
+                break;
+            }
+            if (reply().command == CmdModelName) {
+                clearReply();  // a late answer for another slot
+                continue;
+            }
+            send(CmdModelName, DirRead, quint64(i));
+            usb->readBuffReport();
+        }
+        if (!named)
+            return timedOut();
+    }
+
+    const QList<modelShowList> bySlot = data->deviceModels;
+    for (const ProtocolWindow order(500); order.running();) {
+        if (reply().command == CmdModelOrder) {
+            // An order that names slots the list does not hold is dropped: slot order stays.
+            QList<modelShowList> ordered;
+            if (ModelReplies::displayOrder(bySlot, reply().result2, reply().data, &ordered))
+                data->deviceModels = ordered;
+            break;
+        }
+        send(CmdModelOrder, DirRead);
+        usb->readBuffReport();
+    }
+
+    qDebug() << "GetOutPutListThread OK!";
+    emit sendProgress(100);
+    emit sendCusse(tr(""));
+}
