@@ -224,8 +224,11 @@ void USBManager::readBuffReport()
     receiveFormat.command = 0;
     unsigned char buffer[ReportSize + 1] = {};
     const int count = readOnce(buffer, ProtocolClock::realTimeoutMs(ReadTimeoutMs));
-    if (count > 0)
+    if (count >= ReportSize)
         storeReply(buffer, count, true);
+    else if (count > 0)
+        // A cut report would hand zeros over as device data; it counts as no reply.
+        qDebug() << "short report dropped:" << count;
 }
 
 void USBManager::readBuffLast(int limitMs)

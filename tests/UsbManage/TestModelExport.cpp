@@ -233,6 +233,10 @@ private slots:
         QTest::newRow("unplugged in the middle of a model") << Setup([](SimTransmitter& t) {
             t.faults.unplugAfterWrites = 10;
         }) << QList<int>{0, 1} << gone;
+        QTest::newRow("chunk cut short") << Setup([](SimTransmitter& t) {
+            t.faults.shortReportCommands = {CmdModelData};
+            t.faults.shortReportLength = 100;  // header intact, most of the data missing
+        }) << QList<int>{0} << gone;
         QTest::newRow("chunk replies too late") << Setup([](SimTransmitter& t) {
             t.faults.lateCommands = {CmdModelData};
             t.faults.lateReplyMs = 3000;
