@@ -32,24 +32,16 @@ void GetOutPutListThread::run()
     }
     waitOut(mode);
 
-    bool linkAnswered = false;
-    for (const ProtocolWindow link(500); link.running();) {
-        if (reply().command == CmdGetLinkState) {
-            if (reply().result2 & LinkReceiverOn) {
-                clearReply();
-                qDebug() << "GetOutPutListThread: receiver is on";
-                emit sendError(tr("请关闭接收机再操作"));
-                return;
-            }
-            linkAnswered = true;
-            break;
-        }
-        clearReply();
-        send(CmdGetLinkState);
-        usb->readBuff();
-    }
-    if (!linkAnswered)
+    switch (checkReceiver()) {
+    case ReceiverState::On:
+        qDebug() << "GetOutPutListThread: receiver is on";
+        emit sendError(tr("请关闭接收机再操作"));
+        return;
+    case ReceiverState::NoAnswer:
         return timedOut();
+    case ReceiverState::Off:
+        break;
+    }
 
     qDebug() << "GetOutPutListThread start!";
     int slotCount = -1;

@@ -38,26 +38,17 @@ void InputStartThread::run()
     emit sendProgress(0);
     discardPendingReplies();
 
-    bool linkAnswered = false;
-    for (const ProtocolWindow link(500); link.running();) {
-        if (reply().command == CmdGetLinkState) {
-            if (reply().result2 & LinkReceiverOn) {
-                clearReply();
-                qDebug() << "InputStartThread: receiver is on";
-                emit sendError(tr("请关闭接收机再操作"));
-                return;
-            }
-            linkAnswered = true;
-            break;
-        }
-        clearReply();
-        send(CmdGetLinkState);
-        usb->readBuff();
-    }
-    if (!linkAnswered) {
+    switch (checkReceiver()) {
+    case ReceiverState::On:
+        qDebug() << "InputStartThread: receiver is on";
+        emit sendError(tr("请关闭接收机再操作"));
+        return;
+    case ReceiverState::NoAnswer:
         qDebug() << "未接收到遥控器返回数据，等待超时!" << lastCommand();
         emit sendError(tr("未接收到遥控器返回数据，等待超时!"));
         return;
+    case ReceiverState::Off:
+        break;
     }
 
     bool storageAnswered = false;

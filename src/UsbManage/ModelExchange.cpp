@@ -1,5 +1,7 @@
 #include "UsbManage/ModelExchange.h"
 
+#include "UsbManage/DeviceExchange.h"
+
 #include <cstring>
 
 namespace ModelExchange {
@@ -19,25 +21,9 @@ quint64 lastCommand()
     return USBManager::GetInstance()->sendFormat.command;
 }
 
-namespace {
-
-void fill(quint64 command, quint64 param1, quint64 param2, quint64 param3, quint64 param4)
-{
-    SendFormat& format = USBManager::GetInstance()->sendFormat;
-    format.command = command;
-    format.param1 = param1;
-    format.param2 = param2;
-    format.param3 = param3;
-    format.param4 = param4;
-}
-
-}  // namespace
-
 int send(quint64 command, quint64 param1, quint64 param2, quint64 param3, quint64 param4)
 {
-    fill(command, param1, param2, param3, param4);
-    USBManager* usb = USBManager::GetInstance();
-    return usb->onFunctionSend(usb->sendFormat);
+    return sendCommand(USBManager::GetInstance(), command, param1, param2, param3, param4);
 }
 
 int sendPayload(const QByteArray& payload, quint64 command, quint64 param1, quint64 param2,
@@ -46,9 +32,23 @@ int sendPayload(const QByteArray& payload, quint64 command, quint64 param1, quin
     unsigned char bytes[USBManager::PayloadSize] = {};
     std::memcpy(bytes, payload.constData(),
                 size_t(qMin<int>(payload.size(), USBManager::PayloadSize)));
-    fill(command, param1, param2, param3, param4);
+    return sendCommand(USBManager::GetInstance(), command, param1, param2, param3, param4, bytes);
+}
+
+ReceiverState checkReceiver()
+{
     USBManager* usb = USBManager::GetInstance();
-    return usb->onFunctionSendReport(usb->sendFormat, bytes);
+    for (const ProtocolWindow window(500); window.running();) {
+        if (reply().command == CmdGetLinkState) {
+            const bool on = reply().result2 & LinkReceiverOn;
+            clearReply();
+            return on ? ReceiverState::On : ReceiverState::Off;
+        }
+        clearReply();
+        send(CmdGetLinkState);
+        usb->readBuff();
+    }
+    return ReceiverState::NoAnswer;
 }
 
 void discardPendingReplies()

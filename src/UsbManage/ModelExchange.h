@@ -19,6 +19,9 @@ int send(quint64 command, quint64 param1 = 0, quint64 param2 = 0, quint64 param3
 // The same with a payload, cut or zero-filled to the 256 bytes of a report.
 int sendPayload(const QByteArray& payload, quint64 command, quint64 param1, quint64 param2,
                 quint64 param3, quint64 param4);
+enum class ReceiverState { Off, On, NoAnswer };
+// Asks whether a receiver is linked, within 500 ms; model jobs refuse to run while one is on.
+ReceiverState checkReceiver();
 // Reads and drops the replies still queued from earlier exchanges (the mode command of the
 // open is never read, a late reply arrives after its request was repeated), so that each
 // request of the job is answered by its own reply.

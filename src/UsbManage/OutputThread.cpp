@@ -53,26 +53,17 @@ void OutputThread::run()
         return;
     }
 
-    bool linkAnswered = false;
-    for (const ProtocolWindow link(500); link.running();) {
-        if (reply().command == CmdGetLinkState) {
-            if (reply().result2 & LinkReceiverOn) {
-                qDebug() << "OutputThread: receiver is on";
-                emit sendError(tr("请关闭接收机再操作!"));
-                return;
-            }
-            clearReply();
-            linkAnswered = true;
-            break;
-        }
-        clearReply();
-        send(CmdGetLinkState);
-        usb->readBuff();
-    }
-    if (!linkAnswered) {
+    switch (checkReceiver()) {
+    case ReceiverState::On:
+        qDebug() << "OutputThread: receiver is on";
+        emit sendError(tr("请关闭接收机再操作!"));
+        return;
+    case ReceiverState::NoAnswer:
         qDebug() << "未接收到遥控器返回数据，等待超时!" << lastCommand();
         emit sendError(tr("未接收到遥控器返回数据，等待超时!"));
         return;
+    case ReceiverState::Off:
+        break;
     }
 
     bool exportMode = false;
