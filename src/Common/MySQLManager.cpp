@@ -29,8 +29,12 @@ MySQLManager::MySQLManager()
 
 bool MySQLManager::connectStatus()
 {
+    // Deprecated in Qt 5.15 but still the one call that asks the system without sending anything.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
     QNetworkConfigurationManager manager;
     return manager.isOnline();
+    QT_WARNING_POP
 }
 
 QString MySQLManager::encodeValue(const QString& value)
