@@ -126,15 +126,16 @@ for i, (name, rels) in enumerate(rx, 1):
 put(OD + "/OnlineDevice.ini", ini(sections, "gb2312"))
 put(OD + "/ModelInPut.txt",
     "TX8 Pro:TX8 Pro,TX12 Lite;\r\nTX12 Lite:TX12 Lite;\r\n".encode("utf-8"))
+# The IDs are those the simulated transmitter reports by default (tools/simtransmitter).
 put(OD + "/Product_ID_List._Sendor.csv", (
     "Model,ProductID,File,Export,Import,Progress,Kind\r\n"
-    "TX8 Pro,`5A01`,1,1,1,0,1\r\n"
-    "TX12 Lite,5A02,1,1,0,0,1\r\n"
-    "RFM Nano,0x00a1b2c3,0,0,0,1,3\r\n"
+    "TX8 Pro,`5750`,1,1,1,0,1\r\n"
+    "TX12 Lite,5751,1,1,0,0,1\r\n"
+    "RFM Nano,0x0a0b0c0d,0,0,0,1,3\r\n"
     ",END,,,,,\r\n").encode("utf-8"))
 put(OD + "/Product_ID_List.csv", (
     "Model,TypeID,Info,R3,R4,R5,R6,R7,R8\r\n"
-    "RX6 Mini,0x1206,0x10,,,,,,\r\n"
+    "RX6 Mini,0x10,0x10,,,,,,\r\n"
     "RX10 Duo,4618,0x22,a,b,c,d,e,f\r\n"
     ",END,,,,,,,\r\n").encode("utf-8"))
 
