@@ -1,6 +1,7 @@
 #include "Common/AppConfig.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -88,8 +89,12 @@ QString AppConfig::locate()
 
 const AppConfig& AppConfig::instance()
 {
-    if (!g_config)
+    if (!g_config) {
         g_config = new AppConfig(fromFile(locate()));
+        if (g_config->sourcePath.isEmpty())
+            qWarning() << "no server configuration found: set" << kEnvironmentVariable
+                       << "or put" << kFileName << "into the configuration folder";
+    }
     return *g_config;
 }
 
