@@ -24,10 +24,15 @@ size_t readFromFile(char* buffer, size_t size, size_t count, void* file)
     return read < 0 ? CURL_READFUNC_ABORT : size_t(read);
 }
 
+QByteArray serverUrl(const FtpUploadRequest& request)
+{
+    return "ftp://" + request.host.toUtf8() + ':' + QByteArray::number(request.port) + '/';
+}
+
 // The URL path of a remote file, escaped segment by segment; "%2F" makes it absolute.
 QByteArray remoteUrl(CURL* handle, const FtpUploadRequest& request, const QString& name)
 {
-    QByteArray url = "ftp://" + request.host.toUtf8() + ':' + QByteArray::number(request.port) + "/%2F";
+    QByteArray url = serverUrl(request) + "%2F";
     QStringList segments = request.folder.split('/', Qt::SkipEmptyParts);
     segments.append(name);
     for (int i = 0; i < segments.size(); ++i) {
@@ -120,7 +125,7 @@ void FtpUploadJob::run()
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
 
     // Log in and make the folder; MKD of an existing folder fails, so nothing is mixed into it.
-    const QByteArray root = "ftp://" + m_request.host.toUtf8() + ':' + QByteArray::number(m_request.port) + '/';
+    const QByteArray root = serverUrl(m_request);
     curl.quote = curl_slist_append(nullptr, ("MKD " + m_request.folder.toUtf8()).constData());
     curl_easy_setopt(h, CURLOPT_URL, root.constData());
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);

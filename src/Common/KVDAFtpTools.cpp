@@ -4,13 +4,11 @@
 #include "Common/DataManager.h"
 #include "Common/DownloadControl.h"
 #include "Common/LocalFileName.h"
-#include "Common/NetworkWait.h"
+#include "Common/WebReply.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTextCodec>
 #include <QThread>
@@ -39,7 +37,6 @@ KVDAFtpTools::KVDAFtpTools(QObject* parent)
     : QObject(parent)
     , m_serverSet(AppConfig::instance().serverSet(DataManager::GetInstance()->isOverseas))
 {
-    qRegisterMetaType<UploadStep>();
     fileInfoBaseUrl = m_serverSet.fileInfoBaseUrl();
     // Paths for system calls and FTP names are UTF-8 from here on.
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
@@ -54,10 +51,7 @@ KVDAFtpTools::~KVDAFtpTools()
 
 QStringList KVDAFtpTools::parseFileInfo(const QString& reply)
 {
-    QString work = reply;
-    const int marker = work.indexOf(QStringLiteral(",\"msg"));
-    if (marker >= 0)
-        work.truncate(marker);
+    QString work = WebReply::beforeMsgField(reply);
     for (const char* c : {"{", "}", "[", "]"})
         work.remove(QLatin1String(c));
     // Values carry their slashes escaped ("\/"); a bare "/" is not part of a value.
@@ -79,22 +73,14 @@ QStringList KVDAFtpTools::getFileInfo(QString path)
 {
     // The path is one query value: encoded, so that no character of it can change the request.
     const QString url = fileInfoBaseUrl + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
-    QNetworkAccessManager manager;
     QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    QNetworkReply* reply = manager.get(request);
-    const bool inTime = NetworkWait::waitForReply(reply);
-    const bool failed = !inTime || reply->error() != QNetworkReply::NoError;
-    QByteArray body = failed ? QByteArray() : reply->readAll();
-    delete reply;
-    if (failed) {
+    QString text;
+    if (!WebReply::fetch(request, text)) {
         qDebug() << "file information failed:" << path;
         return {};
     }
-    const int nul = body.indexOf('\0');
-    if (nul >= 0)
-        body.truncate(nul);
-    return parseFileInfo(QString::fromUtf8(body));
+    return parseFileInfo(text);
 }
 
 void KVDAFtpTools::downLoadFiles(const QString& dir, const QStringList& remote)

@@ -2,12 +2,10 @@
 
 #include "Common/AppConfig.h"
 #include "Common/DataManager.h"
-#include "Common/NetworkWait.h"
+#include "Common/WebReply.h"
 
 #include <QDebug>
-#include <QNetworkAccessManager>
 #include <QNetworkConfigurationManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
 
@@ -88,10 +86,7 @@ QString MySQLManager::formatQuery(const QString& pattern, const QStringList& val
 
 bool MySQLManager::parseTableReply(const QString& reply, QStringList& out)
 {
-    QString work = reply;
-    const int marker = work.indexOf(QStringLiteral(",\"msg"));
-    if (marker >= 0)
-        work.truncate(marker);
+    QString work = WebReply::beforeMsgField(reply);
     for (const char* c : {"{", "}", "[", "]", "\""})
         work.remove(QLatin1String(c));
     if (!reply.contains(QStringLiteral("success")))
@@ -115,20 +110,9 @@ bool MySQLManager::sendPostRequest(QStringList& out, QString query)
 {
     const QString url = apiBaseUrl + query;
     qDebug() << "url: " << url;
-    QNetworkAccessManager manager;
-    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(url, QUrl::TolerantMode)));
-    const bool inTime = NetworkWait::waitForReply(reply);
-    const bool failed = !inTime || reply->error() != QNetworkReply::NoError;
-    QByteArray body = failed ? QByteArray() : reply->readAll();
-    reply->deleteLater();
-    if (failed) {
-        qDebug() << "request failed: " << (inTime ? reply->errorString() : QStringLiteral("timed out"));
+    QString text;
+    if (!WebReply::fetch(QNetworkRequest(QUrl(url, QUrl::TolerantMode)), text))
         return false;
-    }
-    const int nul = body.indexOf('\0');
-    if (nul >= 0)
-        body.truncate(nul);
-    const QString text = QString::fromUtf8(body);
     qDebug() << "databuff: " << text;
     return parseTableReply(text, out);
 }

@@ -129,9 +129,11 @@ void readContactColumn(const ServerIni& ini, const QString& section, ContactColu
         column.lines.append(ini.text(section + QString::number(i) + "/content"));
 }
 
-ContactUsCode readContactImage(const ServerIni& ini, const QString& section, QStringList& queue)
+// A picture entry (slideshow picture or contact image): its server path is queued for download.
+template <class Picture>
+Picture readPicture(const ServerIni& ini, const QString& section, QStringList& queue)
 {
-    ContactUsCode image;
+    Picture image;
     image.name = ini.text(section + "/name");
     image.http = ini.text(section + "/http");
     image.path = ini.text(section + "/path");
@@ -144,16 +146,9 @@ void readPromotion(DataManager& store, const QString& fileDir)
 {
     const ServerIni ini(fileDir + (store.isEnglish ? QStringLiteral("/Promotion-EN.ini")
                                                    : QStringLiteral("/Promotion-CN.ini")));
-    for (int i = 1, n = ini.count("MainPictureSet/num"); i <= n; ++i) {
-        const QString section = numbered("MainPictureSet%1", i);
-        MainPictureSet picture;
-        picture.name = ini.text(section + "/name");
-        picture.http = ini.text(section + "/http");
-        picture.path = ini.text(section + "/path");
-        picture.file = localFileName(ini.text(section + "/file"));
-        store.mainPictures.append(picture);
-        store.downloadQueue.append(picture.path);
-    }
+    for (int i = 1, n = ini.count("MainPictureSet/num"); i <= n; ++i)
+        store.mainPictures.append(
+            readPicture<MainPictureSet>(ini, numbered("MainPictureSet%1", i), store.downloadQueue));
     store.mainInformation = ini.text("MainInformation/connect");
     store.mainDevices = readLinkButtons(ini, "MainDeviceSet");
     store.mainVideos = readLinkButtons(ini, "MainVideoSet");
@@ -162,9 +157,9 @@ void readPromotion(DataManager& store, const QString& fileDir)
     readContactColumn(ini, QStringLiteral("ContactUsSetLeft"), store.contactLeft);
     readContactColumn(ini, QStringLiteral("ContactUsSetRight"), store.contactRight);
     for (int i = 1; i <= 5; ++i)
-        store.contactCodes.append(readContactImage(ini, numbered("ContactUsSetCode%1", i), store.downloadQueue));
+        store.contactCodes.append(readPicture<ContactUsCode>(ini, numbered("ContactUsSetCode%1", i), store.downloadQueue));
     for (int i = 1; i <= 3; ++i)
-        store.contactPhotos.append(readContactImage(ini, numbered("ContactUsSetPhoto%1", i), store.downloadQueue));
+        store.contactPhotos.append(readPicture<ContactUsCode>(ini, numbered("ContactUsSetPhoto%1", i), store.downloadQueue));
 }
 
 void readFaq(DataManager& store, const QString& fileDir)

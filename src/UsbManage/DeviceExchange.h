@@ -2,6 +2,8 @@
 
 #include "UsbManage/USBManager.h"
 
+#include <QtEndian>
+
 // Fills the link's own command record (so the frame counter that goes out is the link's) and
 // sends it, with the 256-byte payload when one is given. Returns what the send returns.
 inline int sendCommand(USBManager* link, quint64 command, quint64 param1 = 0, quint64 param2 = 0,
@@ -19,5 +21,5 @@ inline int sendCommand(USBManager* link, quint64 command, quint64 param1 = 0, qu
 // Little-endian 32-bit word inside reply data.
 inline quint32 replyWord(const unsigned char* at)
 {
-    return quint32(at[0]) | quint32(at[1]) << 8 | quint32(at[2]) << 16 | quint32(at[3]) << 24;
+    return qFromLittleEndian<quint32>(at);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtEndian>
+
 #include <cstdint>
 
 // The data of a CmdModelInfo read reply. Bytes 13..15 and 20..255 are not read.
@@ -14,10 +16,7 @@ struct ModelStorageInfo
     // `data` holds the 256 reply bytes.
     static ModelStorageInfo fromData(const unsigned char* data)
     {
-        auto word = [data](int at) {
-            return std::uint32_t(data[at]) | std::uint32_t(data[at + 1]) << 8
-                | std::uint32_t(data[at + 2]) << 16 | std::uint32_t(data[at + 3]) << 24;
-        };
+        auto word = [data](int at) { return qFromLittleEndian<std::uint32_t>(data + at); };
         ModelStorageInfo info;
         for (int i = 0; i < 4; ++i)
             info.opaque[i] = data[i];

@@ -1,6 +1,7 @@
 #include "UsbManage/USBManager.h"
 
 #include "UsbManage/DeviceCommands.h"
+#include "UsbManage/DeviceExchange.h"
 #include "UsbManage/ProtocolClock.h"
 
 #include <hidapi.h>
@@ -13,17 +14,6 @@
 USBManager* USBManager::m_USBManager = nullptr;
 
 namespace {
-
-void putWord(unsigned char* at, quint64 value)
-{
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-quint64 getWord(const unsigned char* at)
-{
-    return quint64(at[0]) | quint64(at[1]) << 8 | quint64(at[2]) << 16 | quint64(at[3]) << 24;
-}
 
 bool holdsInterfaceMark(const char* path)
 {
@@ -159,7 +149,7 @@ int USBManager::sendLocked(const SendFormat& format, const unsigned char* payloa
         const quint64 fields[6] = {format.sequence, format.command, format.param1,
                                    format.param2,   format.param3,  format.param4};
         for (int i = 0; i < 6; ++i)
-            putWord(buffer + 1 + 4 * i, fields[i]);
+            qToLittleEndian<quint32>(quint32(fields[i]), buffer + 1 + 4 * i);
         if (payload)
             std::memcpy(buffer + 25, payload, PayloadSize);
         if (++sendFormat.sequence > SequenceLast)
@@ -195,14 +185,14 @@ int USBManager::readOnce(unsigned char* buffer, int timeoutMs)
 
 void USBManager::storeReply(const unsigned char* buffer, int count, bool withData)
 {
-    receiveFormat.command = getWord(buffer + 4);
-    receiveFormat.result1 = getWord(buffer + 8);
-    receiveFormat.result2 = getWord(buffer + 12);
-    receiveFormat.result3 = getWord(buffer + 16);
-    receiveFormat.result4 = getWord(buffer + 20);
+    receiveFormat.command = replyWord(buffer + 4);
+    receiveFormat.result1 = replyWord(buffer + 8);
+    receiveFormat.result2 = replyWord(buffer + 12);
+    receiveFormat.result3 = replyWord(buffer + 16);
+    receiveFormat.result4 = replyWord(buffer + 20);
     if (withData)
         std::memcpy(receiveFormat.data, buffer + 24, PayloadSize);
-    qDebug() << "get command : " << getWord(buffer) << receiveFormat.command << receiveFormat.result1
+    qDebug() << "get command : " << replyWord(buffer) << receiveFormat.command << receiveFormat.result1
              << receiveFormat.result2 << receiveFormat.result3 << receiveFormat.result4 << count;
 }
 

@@ -1,0 +1,34 @@
+#include "Common/WebReply.h"
+
+#include "Common/NetworkWait.h"
+
+#include <QDebug>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+bool WebReply::fetch(const QNetworkRequest& request, QString& text)
+{
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = manager.get(request);
+    const bool inTime = NetworkWait::waitForReply(reply);
+    const bool failed = !inTime || reply->error() != QNetworkReply::NoError;
+    if (failed) {
+        qDebug() << "request failed: " << (inTime ? reply->errorString() : QStringLiteral("timed out"));
+        delete reply;
+        return false;
+    }
+    QByteArray body = reply->readAll();
+    delete reply;
+    const int nul = body.indexOf('\0');
+    if (nul >= 0)
+        body.truncate(nul);
+    text = QString::fromUtf8(body);
+    return true;
+}
+
+QString WebReply::beforeMsgField(const QString& reply)
+{
+    const int marker = reply.indexOf(QStringLiteral(",\"msg"));
+    return marker < 0 ? reply : reply.left(marker);
+}
