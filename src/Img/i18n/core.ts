@@ -40,13 +40,6 @@
     </message>
 </context>
 <context>
-    <name>InitForm</name>
-    <message>
-        <source>正在连接服务器...</source>
-        <translation>Connecting to the server...</translation>
-    </message>
-</context>
-<context>
     <name>InputStartThread</name>
     <message>
         <source>加载模型文件失败:读取文件失败!</source>
@@ -125,21 +118,6 @@
     <message>
         <source>通信超时，请重启遥控器再试！超时后USB通信数据会出错，重启才可修复此错误！</source>
         <translation>Communication timed out. Please restart the transmitter and try again! After a time-out the USB data goes wrong until the transmitter is restarted!</translation>
-    </message>
-</context>
-<context>
-    <name>QLoginForm</name>
-    <message>
-        <source>验证码登录</source>
-        <translation>Log in with a code</translation>
-    </message>
-    <message>
-        <source>(+86)手机号/邮箱号</source>
-        <translation>(+86) mobile number / e-mail</translation>
-    </message>
-    <message>
-        <source>登录</source>
-        <translation>Log in</translation>
     </message>
 </context>
 <context>
