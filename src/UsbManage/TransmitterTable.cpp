@@ -1,0 +1,61 @@
+#include "UsbManage/TransmitterTable.h"
+
+#include "Common/DataManager.h"
+
+#include <hidapi.h>
+
+QList<DeviceRow> TransmitterTable::rows(const QList<SendorContent>& contents)
+{
+    QList<DeviceRow> table;
+    for (const SendorContent& entry : contents) {
+        QString pid = entry.productId;
+        pid.remove('`');
+        bool ok = false;
+        const uint product = pid.toUInt(&ok, 16);
+        if (!ok || product == 0 || product > 0xFFFF)
+            continue;
+        table.append({entry.model, VendorId, pid, entry.fileFlag, entry.exportFlag,
+                      entry.importFlag, entry.progressFlag, entry.deviceKind});
+    }
+    return table;
+}
+
+hid_device_info* TransmitterTable::enumerate(const DeviceRow& row)
+{
+    return hid_enumerate(row.vendorId(), row.productId());
+}
+
+bool TransmitterTable::present(const DeviceRow& row)
+{
+    hid_device_info* found = enumerate(row);
+    if (!found)
+        return false;
+    hid_free_enumeration(found);
+    return true;
+}
+
+bool TransmitterTable::anyPresent(const QList<DeviceRow>& rows)
+{
+    for (const DeviceRow& row : rows)
+        if (present(row))
+            return true;
+    return false;
+}
+
+void TransmitterTable::publish(DataManager& store, const DeviceRow& row)
+{
+    store.connectedPid = row.productId();
+    SendorInfo& info = store.sendorInfo;
+    info.model = row.model;
+    info.deviceKind = row.deviceKind;
+    info.progressFlag = row.progressFlag;
+    info.firmwareFiles.clear();
+    for (const SendorDate& entry : store.sendorDates) {
+        if (entry.name != row.model)
+            continue;
+        info.manualFiles = entry.manualFiles;
+        info.helpFiles = entry.helpFiles;
+        info.firmwareFiles = entry.firmwareFiles;
+        info.flashFiles = entry.flashFiles;
+    }
+}
