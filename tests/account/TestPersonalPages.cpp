@@ -1,0 +1,125 @@
+#include "Common/AppVersion.h"
+#include "Common/DataManager.h"
+#include "account/Widget03Form.h"
+#include "account/Widget04Form.h"
+#include "support/TempHome.h"
+
+#include <QDesktopServices>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QtTest>
+
+namespace {
+
+class LinkRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url.toString(); }
+};
+
+} // namespace
+
+// The version and contact pages of the personal centre.
+class TestPersonalPages : public QObject
+{
+    Q_OBJECT
+
+    DataManager* data = DataManager::GetInstance();
+    LinkRecorder links;
+    std::unique_ptr<TempHome> home;
+
+    void writePicture(const QString& name)
+    {
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QVERIFY(image.save(data->dirs.systemDir + name));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(img);
+        QDesktopServices::setUrlHandler("https", &links, "open");
+        QDesktopServices::setUrlHandler("file", &links, "open");
+    }
+    void init()
+    {
+        home = std::make_unique<TempHome>();
+        data->initFile(false);
+        data->contactCodes.clear();
+        data->contactPhotos.clear();
+        data->contactLeft = ContactColumn();
+        data->contactRight = ContactColumn();
+        links.opened.clear();
+    }
+
+    void versionPageShowsTheProgramVersion()
+    {
+        Widget03Form page;
+        QCOMPARE(page.findChild<QLabel*>("info")->text(), QString("V3.2.16"));
+        QCOMPARE(AppVersion, QString("V3.2.16"));
+    }
+
+    void contactBodyIsCutAt240_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("240 shown whole") << 240 << 240;
+        QTest::newRow("241 cut to 240") << 241 << 240;
+    }
+    void contactBodyIsCutAt240()
+    {
+        QFETCH(int, length);
+        QFETCH(int, shown);
+        data->contactContent = QString(length, QChar('x'));
+        Widget04Form page;
+        QCOMPARE(page.findChild<QTextBrowser*>("textBrowser")->toPlainText().size(), shown);
+    }
+
+    void contactTextsAndSlots()
+    {
+        data->contactTitle = "<b>Contact</b>";
+        data->contactLeft = {2, {"left one", "left two"}};
+        writePicture("c1.png");
+        writePicture("c3.png");
+        writePicture("p1.png");
+        data->contactCodes = {{"first", "https://a.example/1", "", "c1.png"},
+                              {"no picture", "https://a.example/2", "", ""},
+                              {"third", "https://a.example/3", "", "c3.png"},
+                              {"local", "file:///etc/passwd", "", "c1.png"},
+                              {"no link", "", "", "c1.png"}};
+        data->contactPhotos = {{"photo", "https://p.example/1", "", "p1.png"}, {}, {}};
+        Widget04Form page;
+
+        // A server title is plain text.
+        auto* title = page.findChild<QLabel*>("titleLabel");
+        QCOMPARE(title->text(), QString("<b>Contact</b>"));
+        QCOMPARE(title->textFormat(), Qt::PlainText);
+        QCOMPARE(page.findChild<QTextBrowser*>("textBrowserLeft")->toPlainText().trimmed(),
+                 QString("left one\nleft two"));
+        QCOMPARE(page.findChild<QTextBrowser*>("textBrowserRight")->toPlainText().trimmed(), QString());
+
+        // An entry without a picture file leaves its slot blank and without action.
+        auto* second = page.findChild<QPushButton*>("pushButton02");
+        QCOMPARE(second->text(), QString());
+        QVERIFY(page.findChild<QLabel*>("label02")->pixmap(Qt::ReturnByValue).isNull());
+        second->click();
+        QVERIFY(!page.findChild<QLabel*>("label01")->pixmap(Qt::ReturnByValue).isNull());
+
+        page.findChild<QPushButton*>("pushButton03")->click();
+        page.findChild<QPushButton*>("pushButton01_2")->click();
+        page.findChild<QPushButton*>("pushButton04")->click();  // not a web link
+        page.findChild<QPushButton*>("pushButton05")->click();  // no link
+        QCOMPARE(links.opened, (QStringList{"https://a.example/3", "https://p.example/1"}));
+        QCOMPARE(page.findChild<QPushButton*>("pushButton05")->text(), QString("no link"));
+    }
+};
+
+QTEST_MAIN(TestPersonalPages)
+#include "TestPersonalPages.moc"
