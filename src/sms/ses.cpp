@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QUrl>
 
 ses* ses::m_ses = nullptr;
 
@@ -67,8 +68,10 @@ bool ses::send(const QStringList& to, int templateId, const QJsonObject& fields,
 
     // A connection of its own per mail: mails are rare, and each is verified afresh.
     QNetworkAccessManager manager;
+    // The product host is the URL's own unless the configuration names another one.
+    const QString host = config.host.isEmpty() ? QUrl(config.url).host() : config.host;
     const CloudApiClient client({config.secretId, config.secretKey},
-                                {config.url, config.host, config.region,
+                                {config.url, host, config.region,
                                  QStringLiteral("2020-10-02"), m_timeoutMs},
                                 &manager);
     QJsonObject response;

@@ -1,6 +1,7 @@
 #include "Common/AppConfig.h"
 #include "Common/DataManager.h"
 #include "sms/ses.h"
+#include "support/ConfigChange.h"
 #include "support/LocalServers.h"
 #include "support/LogCapture.h"
 
@@ -25,12 +26,6 @@ class TestCloudMail : public QObject
     {
         return LocalServers::cloudRequests(LocalServers::Cloud::Mail, address);
     }
-    void useConfig(const std::function<void(AppConfig&)>& change)
-    {
-        AppConfig changed = m_config;
-        change(changed);
-        AppConfig::setInstance(changed);
-    }
 
 private slots:
     void initTestCase()
@@ -45,7 +40,6 @@ private slots:
     }
     void cleanup()
     {
-        AppConfig::setInstance(m_config);
         DataManager::GetInstance()->isEnglish = false;
         ses::GetInstance()->setTimeoutMs(60000);
         if (LocalServers::available())
@@ -137,7 +131,7 @@ private slots:
         QFETCH(QString, caFile);
         QFETCH(bool, reachesDouble);
         LocalServers::setCloudFailure(LocalServers::Cloud::Mail, m_address, doubleSwitch);
-        useConfig([&](AppConfig& c) {
+        ConfigChange changed([&](AppConfig& c) {
             if (!secretKey.isEmpty())
                 c.cloudMail.secretKey = secretKey;
             if (caFile != "-")

@@ -3,6 +3,7 @@
 #include "Common/NetworkWait.h"
 #include "sms/Sms.h"
 #include "sms/VerificationCodes.h"
+#include "support/ConfigChange.h"
 #include "support/LocalServers.h"
 #include "support/LogCapture.h"
 
@@ -39,12 +40,6 @@ class TestSms : public QObject
         return outcome.at(0).toString() == number && outcome.at(1).toString() == content
             && outcome.at(2).toBool();
     }
-    void useConfig(const std::function<void(AppConfig&)>& change)
-    {
-        AppConfig changed = m_config;
-        change(changed);
-        AppConfig::setInstance(changed);
-    }
 
 private slots:
     void initTestCase()
@@ -59,7 +54,6 @@ private slots:
     }
     void cleanup()
     {
-        AppConfig::setInstance(m_config);
         DataManager::GetInstance()->isEnglish = false;
         NetworkWait::setTimeoutMs(30000);
         if (LocalServers::available())
@@ -130,8 +124,10 @@ private slots:
         if (!reachesDouble)
             m_number.chop(1);
         LocalServers::setCloudFailure(LocalServers::Cloud::Sms, m_number, doubleSwitch);
-        if (wrongKey)
-            useConfig([](AppConfig& c) { c.sms.appKey = "00000000000000000000000000000000"; });
+        ConfigChange changed([wrongKey](AppConfig& c) {
+            if (wrongKey)
+                c.sms.appKey = "00000000000000000000000000000000";
+        });
         NetworkWait::setTimeoutMs(1500);
 
         // The form's code goes once the sender reports the failure.
@@ -158,7 +154,7 @@ private slots:
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const quint16 port = closed.serverPort();
         closed.close();
-        useConfig([port](AppConfig& c) {
+        ConfigChange changed([port](AppConfig& c) {
             c.sms.url = QString("https://127.0.0.1:%1/v5/tlssmssvr/sendsms").arg(port);
         });
         Sms sms;
@@ -177,7 +173,7 @@ private slots:
     {
         QFETCH(QString, caFile);
         QFETCH(bool, sent);
-        useConfig([caFile](AppConfig& c) { c.tlsCaFile = caFile; });
+        ConfigChange changed([caFile](AppConfig& c) { c.tlsCaFile = caFile; });
         Sms sms;
         QCOMPARE(sendByName(sms, "singleMessage", m_number, "123456"), sent);
         QCOMPARE(LocalServers::cloudRequests(LocalServers::Cloud::Sms, m_number).size(), sent ? 1 : 0);

@@ -43,6 +43,25 @@ QString LocalServers::webUrl(const QString& path)
     return QStringLiteral("http://127.0.0.1:%1%2").arg(webPort()).arg(path);
 }
 
+QList<QStringList> LocalServers::tableRows(const QString& table, const QString& column,
+                                           const QString& value)
+{
+    QFile file(webState() + QStringLiteral("/tables/") + table + QStringLiteral(".json"));
+    QList<QStringList> rows;
+    if (!file.open(QIODevice::ReadOnly))
+        return rows;
+    const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+    const int index = stored.value("columns").toArray().toVariantList().indexOf(column);
+    for (const QJsonValue& row : stored.value("rows").toArray()) {
+        QStringList values;
+        for (const QJsonValue& field : row.toArray())
+            values.append(field.toString());
+        if (index >= 0 && values.value(index) == value)
+            rows.append(values);
+    }
+    return rows;
+}
+
 QList<QJsonObject> LocalServers::cloudRequests(Cloud service, const QString& recipient)
 {
     QFile file(cloudState(service) + QStringLiteral("/requests.log"));

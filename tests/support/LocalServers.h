@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Facts about the local server set that tools/serverset/serverset.py started for this run
 // (SERVERSET_DIR/serverset.ini). Server tests skip when it is absent.
@@ -18,6 +19,8 @@ public:
     static QString webState() { return value("Web/State"); }
     static QString ftpRoot() { return value("Ftp/Root"); }
     static QString webUrl(const QString& path);  // http://127.0.0.1:<port><path>
+    // The rows of a web double table whose column holds value, as stored.
+    static QList<QStringList> tableRows(const QString& table, const QString& column, const QString& value);
 
     // The HTTPS doubles of the cloud services (tools/serverset/clouddoubles.py).
     enum class Cloud { Sms, Mail };
