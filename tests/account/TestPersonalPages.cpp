@@ -1,5 +1,6 @@
 #include "Common/AppVersion.h"
 #include "Common/DataManager.h"
+#include "account/PersoonlyClassForm.h"
 #include "account/Widget03Form.h"
 #include "account/Widget04Form.h"
 #include "support/TempHome.h"
@@ -8,6 +9,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -64,6 +67,46 @@ private slots:
         Widget03Form page;
         QCOMPARE(page.findChild<QLabel*>("info")->text(), QString("V3.2.16"));
         QCOMPARE(AppVersion, QString("V3.2.16"));
+    }
+
+    void personalCentreTabs_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("selectedTab");  // -1: none
+        QTest::addColumn<int>("page");
+        QTest::newRow("personal data") << 0 << 0 << 0;
+        QTest::newRow("system version") << 1 << 1 << 1;
+        QTest::newRow("contact") << 2 << 2 << 2;
+        QTest::newRow("log-out tab keeps the page") << 3 << 3 << 1;
+        QTest::newRow("below the range") << -1 << -1 << 1;
+        QTest::newRow("above the range") << 4 << -1 << 1;
+    }
+    void personalCentreTabs()
+    {
+        QFETCH(int, index);
+        QFETCH(int, selectedTab);
+        QFETCH(int, page);
+        PersoonlyClassForm centre;
+        auto* stack = centre.findChild<QStackedWidget*>("stackedWidget");
+        const QStringList tabs{"pushButton01", "pushButton03", "pushButton04", "pushButton05"};
+        // Built on page 0 with its tab lit, before it is ever shown.
+        QCOMPARE(stack->currentIndex(), 0);
+        QVERIFY(centre.findChild<QPushButton*>("pushButton01")->styleSheet().startsWith(
+            "QPushButton{border-image: url(:/Img/enterBtn.png)"));
+
+        centre.findChild<QPushButton*>("pushButton03")->click();
+        centre.onSetCurrentWidget(index);
+        QCOMPARE(stack->currentIndex(), page);
+        for (int i = 0; i < tabs.size(); ++i) {
+            const bool lit = centre.findChild<QPushButton*>(tabs.at(i))->styleSheet().startsWith(
+                "QPushButton{border-image: url(:/Img/enterBtn.png)");
+            QCOMPARE(lit, i == selectedTab);
+        }
+        QCOMPARE(stack->widget(1)->findChild<QLabel*>("info")->text(), QString("V3.2.16"));
+
+        QSignalSpy back(&centre, &PersoonlyClassForm::ReturnSignal);
+        centre.findChild<QPushButton*>("returnBtn")->click();
+        QCOMPARE(back.count(), 1);
     }
 
     void contactBodyIsCutAt240_data()
