@@ -11,8 +11,8 @@ QList<DeviceRow> TransmitterTable::rows(const QList<SendorContent>& contents)
         QString pid = entry.productId;
         pid.remove('`');
         bool ok = false;
-        const uint product = pid.toUInt(&ok, 16);
-        if (!ok || product == 0 || product > 0xFFFF)
+        const quint16 product = quint16(pid.toUInt(&ok, 16));
+        if (!ok || product == 0)
             continue;
         table.append({entry.model, VendorId, pid, entry.fileFlag, entry.exportFlag,
                       entry.importFlag, entry.progressFlag, entry.deviceKind});

@@ -30,9 +30,10 @@ namespace TransmitterTable {
 // Every transmitter of the maker has the vendor ID 6B3D.
 inline const QString VendorId = QStringLiteral("6B3D");
 
-// One row per table entry, in order, product IDs without their backquotes. A row whose product
-// ID is not a hexadecimal number from 1 to FFFF is left out: enumerating product 0 would match
-// every transmitter of the maker and take it for that row's model.
+// One row per table entry, in order, product IDs without their backquotes (taken as 16-bit IDs).
+// A row whose product ID does not read as a hexadecimal number, or reads as 0, is left out:
+// enumerating product 0 would match every transmitter of the maker and take it for that row's
+// model.
 QList<DeviceRow> rows(const QList<SendorContent>& contents);
 
 // The bus entries of the row's device (released by the caller), or null.

@@ -27,7 +27,7 @@ const QSize DeviceIconSize(300, 150);
 QString linkStyle(bool hover, bool leftAligned)
 {
     QString style = QStringLiteral(
-        "QPushButton{background: transparent; color: rgb(144, 204, 255); font: 14px \"Microsoft YaHei UI\";%1}")
+        "QPushButton{background: transparent; border: none; color: rgb(144, 204, 255); font: 14px \"Microsoft YaHei UI\";%1}")
         .arg(leftAligned ? QStringLiteral(" text-align: left;") : QString());
     if (hover)
         style += QStringLiteral("QPushButton:hover{color: #52dcff;}");
@@ -36,7 +36,7 @@ QString linkStyle(bool hover, bool leftAligned)
 
 QString pictureButtonStyle(const char* type, const QString& picture, const QString& hoverPicture)
 {
-    return QStringLiteral("%1{border-image: url(%2); color: #90ccff; font: 16px \"Microsoft YaHei UI\";}"
+    return QStringLiteral("%1{border-image: url(%2); color: #90ccff; font: 16px \"Microsoft YaHei UI\"; padding: 10px 0px;}"
                           "%1:hover{border-image: url(\"%3\"); color: white;}")
         .arg(QLatin1String(type), picture, hoverPicture);
 }
