@@ -1,10 +1,10 @@
 #include "account/InforForm.h"
 #include "ui_InforForm.h"
 
+#include "account/WindowDrag.h"
 #include "shell/WindowPlacement.h"
 
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -29,6 +29,7 @@ InforForm::InforForm(QWidget* parent)
     , ui(new Ui::InforForm)
 {
     ui->setupUi(this);
+    new WindowDrag(this);
     makeModalFrameless(this);
 
     showText(termsText);
@@ -144,20 +145,4 @@ void InforForm::onInit(bool scaled, int height, int width)
                                     int(now.height() * fy));
     }
     update();
-}
-
-void InforForm::mousePressEvent(QMouseEvent* event)
-{
-    drag.press(event);
-}
-
-void InforForm::mouseMoveEvent(QMouseEvent* event)
-{
-    drag.move(this, event);
-}
-
-void InforForm::mouseReleaseEvent(QMouseEvent* event)
-{
-    drag.release();
-    QDialog::mouseReleaseEvent(event);
 }

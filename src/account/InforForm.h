@@ -1,7 +1,5 @@
 #pragma once
 
-#include "account/WindowDrag.h"
-
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -38,11 +36,6 @@ public:
     QString termsText;
     QString privacyText;
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-
 private slots:
     void on_closeBtn_clicked();
     void on_LanBtn_2_clicked();
@@ -60,6 +53,5 @@ private:
     const int designWidth = 1000;
     const int designHeight = 600;
     QList<ChildGeometry*> childGeometries;
-    WindowDrag drag;
     Ui::InforForm* ui;
 };

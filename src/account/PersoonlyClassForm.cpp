@@ -1,7 +1,9 @@
 #include "account/PersoonlyClassForm.h"
 #include "ui_PersoonlyClassForm.h"
 
+#include "account/WindowDrag.h"
 #include "Common/DataManager.h"
+#include "account/ButtonLooks.h"
 #include "account/NameProperty.h"
 #include "account/Widget01Form.h"
 #include "account/Widget03Form.h"
@@ -9,7 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMouseEvent>
 #include <QProcess>
 #include <cstdlib>
 
@@ -28,6 +29,7 @@ PersoonlyClassForm::PersoonlyClassForm(QWidget* parent)
     , ui(new Ui::PersoonlyClassForm)
 {
     ui->setupUi(this);
+    new WindowDrag(this);
 
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -45,11 +47,9 @@ PersoonlyClassForm::PersoonlyClassForm(QWidget* parent)
     }
     ui->pushButton01->setStyleSheet(TabSelected);
 
-    ui->miniBtn->setStyleSheet(QStringLiteral("QPushButton{border-image: url(:/Img/miniunselect.png);}"
-                                              "QPushButton:hover{border-image: url(:/Img/miniselect.png);}"));
+    ui->miniBtn->setStyleSheet(ButtonLooks::minimise());
     connect(ui->miniBtn, &QPushButton::clicked, this, &PersoonlyClassForm::onMiniBtnFunction);
-    ui->canselBtn->setStyleSheet(QStringLiteral("QPushButton{border-image: url(:/Img/canselunselect.png);}"
-                                                "QPushButton:hover{border-image: url(\":/Img/canselselect .png\");}"));
+    ui->canselBtn->setStyleSheet(ButtonLooks::close());
     connect(ui->canselBtn, &QPushButton::clicked, this, &PersoonlyClassForm::onCanselBtnFunction);
     connect(ui->returnBtn, &QPushButton::clicked, this, &PersoonlyClassForm::ReturnBtnFun);
     // After the tab connection: the tab lights up, then the log-out runs.
@@ -106,20 +106,4 @@ void PersoonlyClassForm::onDealExitFun()
     QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1),
                             QDir::currentPath());
     QCoreApplication::exit(0);
-}
-
-void PersoonlyClassForm::mousePressEvent(QMouseEvent* event)
-{
-    drag.press(event);
-}
-
-void PersoonlyClassForm::mouseMoveEvent(QMouseEvent* event)
-{
-    drag.move(this, event);
-}
-
-void PersoonlyClassForm::mouseReleaseEvent(QMouseEvent* event)
-{
-    drag.release();
-    QWidget::mouseReleaseEvent(event);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "account/WindowDrag.h"
-
 #include <QList>
 #include <QWidget>
 
@@ -26,11 +24,6 @@ public:
 signals:
     void ReturnSignal();
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-
 private slots:
     void ReturnBtnFun();
     void onMiniBtnFunction();
@@ -40,6 +33,5 @@ private slots:
 
 private:
     Ui::PersoonlyClassForm* ui;
-    WindowDrag drag;
     QList<QPushButton*> tabButtons;
 };

@@ -1,12 +1,13 @@
 #include "account/QLoginForm.h"
 #include "ui_QLoginForm.h"
 
+#include "account/WindowDrag.h"
 #include "Common/AccountRecord.h"
 #include "Common/DataManager.h"
 #include "Common/KVDAFtpTools.h"
 #include "Common/MySQLManager.h"
 #include "UsbManage/USBManager.h"
-#include "account/CodeButtonLook.h"
+#include "account/ButtonLooks.h"
 #include "account/CodeSender.h"
 #include "account/InforForm.h"
 #include "shell/WindowPlacement.h"
@@ -52,6 +53,7 @@ QLoginForm::QLoginForm(QWidget* parent)
 {
     makeModalFrameless(this);
     ui->setupUi(this);
+    new WindowDrag(this);
 
     ui->labelOne->setPixmap(QPixmap(QStringLiteral(":/Img/user.png")));
     ui->user->setPlaceholderText(tr("(+86)手机号/邮箱号"));
@@ -68,10 +70,8 @@ QLoginForm::QLoginForm(QWidget* parent)
     setPalette(palette);
     setAutoFillBackground(true);
 
-    ui->minBtn->setStyleSheet(QStringLiteral("QPushButton{border-image: url(:/Img/miniunselect.png);}"
-                                             "QPushButton:hover{border-image: url(:/Img/miniselect.png);}"));
-    ui->closeBtn->setStyleSheet(QStringLiteral("QPushButton{border-image: url(:/Img/canselunselect.png);}"
-                                               "QPushButton:hover{border-image: url(\":/Img/canselselect .png\");}"));
+    ui->minBtn->setStyleSheet(ButtonLooks::minimise());
+    ui->closeBtn->setStyleSheet(ButtonLooks::close());
     connect(ui->minBtn, &QPushButton::clicked, this, &QLoginForm::onMiniBtnFunction);
     connect(ui->closeBtn, &QPushButton::clicked, this, &QLoginForm::onCanselBtnFunction);
     setLoginEnabled(false);
@@ -111,7 +111,7 @@ QLoginForm::~QLoginForm()
 
 void QLoginForm::setCodeButtonCounting(bool counting)
 {
-    ui->CodeBtn->setStyleSheet(counting ? CodeButtonLook::counting() : CodeButtonLook::ready());
+    ui->CodeBtn->setStyleSheet(counting ? ButtonLooks::codeCounting() : ButtonLooks::codeReady());
 }
 
 void QLoginForm::initCode()
@@ -354,20 +354,4 @@ void QLoginForm::onMiniBtnFunction()
 void QLoginForm::onCanselBtnFunction()
 {
     std::exit(0);
-}
-
-void QLoginForm::mousePressEvent(QMouseEvent* event)
-{
-    drag.press(event);
-}
-
-void QLoginForm::mouseMoveEvent(QMouseEvent* event)
-{
-    drag.move(this, event);
-}
-
-void QLoginForm::mouseReleaseEvent(QMouseEvent* event)
-{
-    drag.release();
-    QDialog::mouseReleaseEvent(event);
 }

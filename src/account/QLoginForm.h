@@ -1,7 +1,5 @@
 #pragma once
 
-#include "account/WindowDrag.h"
-
 #include <QDialog>
 #include <QString>
 
@@ -39,9 +37,6 @@ public:
 
 protected:
     void timerEvent(QTimerEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private slots:
     void onMiniBtnFunction();
@@ -65,7 +60,6 @@ private:
     void setCodeButtonCounting(bool counting);
 
     bool englishMode = false;
-    WindowDrag drag;
     QTimer* initTimer = nullptr;
     Ui::QLoginForm* ui;
     QString typedAccount;

@@ -2,7 +2,7 @@
 #include "ui_ShowWidgetForm.h"
 
 #include "Common/MySQLManager.h"
-#include "account/CodeButtonLook.h"
+#include "account/ButtonLooks.h"
 #include "account/CodeSender.h"
 #include "shell/WindowPlacement.h"
 
@@ -25,10 +25,9 @@ ShowWidgetForm::ShowWidgetForm(QWidget* parent)
 {
     ui->setupUi(this);
     makeModalFrameless(this);
-    ui->closeBtn->setStyleSheet(QStringLiteral("QPushButton{border-image: url(:/Img/canselunselect.png);}"
-                                               "QPushButton:hover{border-image: url(\":/Img/canselselect .png\");}"));
+    ui->closeBtn->setStyleSheet(ButtonLooks::close());
     ui->CodeBtn->setText(tr("获取验证码"));
-    ui->CodeBtn->setStyleSheet(CodeButtonLook::ready());
+    ui->CodeBtn->setStyleSheet(ButtonLooks::codeReady());
     connect(countdownTimer, &QTimer::timeout, this, &ShowWidgetForm::handleTimeout);
     connect(clearTimer, &QTimer::timeout, this, &ShowWidgetForm::clearTimeout);
     connect(codes, &CodeSender::sendFinished, this, &ShowWidgetForm::onCodeSent);
@@ -71,7 +70,7 @@ void ShowWidgetForm::setCodeButtonReady()
     codeReady = true;
     ui->CodeBtn->setEnabled(true);
     ui->CodeBtn->setText(tr("获取验证码"));
-    ui->CodeBtn->setStyleSheet(CodeButtonLook::ready());
+    ui->CodeBtn->setStyleSheet(ButtonLooks::codeReady());
 }
 
 void ShowWidgetForm::showTip(const QString& text)
@@ -103,7 +102,7 @@ void ShowWidgetForm::on_CodeBtn_clicked()
         return;
     // No second code while this one is on its way (an e-mail send waits for the service).
     ui->CodeBtn->setEnabled(false);
-    ui->CodeBtn->setStyleSheet(CodeButtonLook::counting());
+    ui->CodeBtn->setStyleSheet(ButtonLooks::codeCounting());
     codes->send(address);
 }
 
@@ -117,7 +116,7 @@ void ShowWidgetForm::onCodeSent(bool ok)
     }
     tickCount = 0;
     countdownTimer->start(1000);
-    ui->CodeBtn->setStyleSheet(CodeButtonLook::counting());
+    ui->CodeBtn->setStyleSheet(ButtonLooks::codeCounting());
     if (mailMode)
         showTip(tr("验证码已发送,请查看手机/邮箱!"));
 }

@@ -4,30 +4,41 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-bool WindowDrag::press(const QMouseEvent* event)
+WindowDrag::WindowDrag(QWidget* window)
+    : QObject(window)
+    , m_window(window)
 {
-    if (event->button() != Qt::LeftButton)
+    window->installEventFilter(this);
+}
+
+bool WindowDrag::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_window)
         return false;
-    dragPos = event->globalPos();
-    dragging = true;
-    return true;
-}
-
-void WindowDrag::move(QWidget* window, const QMouseEvent* event)
-{
-    if (!dragging)
-        return;
-    const QPoint now = event->globalPos();
-    window->move(window->pos() + now - dragPos);
-    dragPos = now;
-}
-
-void WindowDrag::release()
-{
-    dragging = false;
-    // One arrow on the override stack, however many drags there were.
-    if (QApplication::overrideCursor())
-        QApplication::changeOverrideCursor(Qt::ArrowCursor);
-    else
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() == Qt::LeftButton) {
+            dragPos = mouse->globalPos();
+            dragging = true;
+        }
+        break;
+    case QEvent::MouseMove:
+        if (dragging) {
+            m_window->move(m_window->pos() + mouse->globalPos() - dragPos);
+            dragPos = mouse->globalPos();
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        dragging = false;
+        // One arrow on the override stack, however many drags there were.
+        if (QApplication::overrideCursor())
+            QApplication::changeOverrideCursor(Qt::ArrowCursor);
+        else
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+        break;
+    default:
+        break;
+    }
+    return false;
 }

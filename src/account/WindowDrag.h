@@ -1,21 +1,24 @@
 #pragma once
 
+#include <QObject>
 #include <QPoint>
 
-class QMouseEvent;
 class QWidget;
 
-// The frameless windows' drag: a left-button press on the window's free area starts it, each
-// move shifts the window by the cursor's displacement, the release ends it and leaves the arrow
-// as the application's cursor.
-class WindowDrag
+// The frameless windows' drag, watching the window it is made for: a left-button press on the
+// window's free area (not taken by a child) starts it, each move shifts the window by the
+// cursor's displacement, the release ends it and leaves the arrow as the application's cursor.
+class WindowDrag : public QObject
 {
 public:
-    // True when the press started a drag (left button only).
-    bool press(const QMouseEvent* event);
-    void move(QWidget* window, const QMouseEvent* event);
-    void release();
+    explicit WindowDrag(QWidget* window);
 
     QPoint dragPos;
     bool dragging = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_window;
 };

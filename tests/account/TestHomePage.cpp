@@ -5,10 +5,10 @@
 #include "UsbManage/USBManager.h"
 #include "account/QHomeWidgetForm.h"
 #include "account/ServerLink.h"
+#include "support/LinkRecorder.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/TempHome.h"
 
-#include <QDesktopServices>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -33,17 +33,6 @@ public:
 
 protected:
     void run() override { release.acquire(); }
-};
-
-// Records the links handed to the desktop, per scheme.
-class LinkRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList opened;
-
-public slots:
-    void open(const QUrl& url) { opened << url.toString(); }
 };
 
 SendorContent row(const QString& model, const QString& productId)
@@ -116,9 +105,6 @@ private slots:
     {
         Q_INIT_RESOURCE(img);
         ProtocolClock::setSpeedup(20);
-        QDesktopServices::setUrlHandler("http", &links, "open");
-        QDesktopServices::setUrlHandler("https", &links, "open");
-        QDesktopServices::setUrlHandler("file", &links, "open");
     }
     void init()
     {

@@ -9,15 +9,14 @@
 #include "support/LocalServers.h"
 #include "support/LogCapture.h"
 #include "support/TempHome.h"
+#include "support/ServerAccounts.h"
 
 #include <QCheckBox>
 #include <QDate>
 #include <QFile>
-#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QTextBrowser>
 #include <QTextCodec>
@@ -26,37 +25,17 @@
 
 namespace {
 
-QString randomDigits(int count)
-{
-    QString digits;
-    for (int i = 0; i < count; ++i)
-        digits += QChar('0' + QRandomGenerator::global()->bounded(10));
-    return digits;
-}
-
-// Accounts of this run only: the server set is shared by tests running side by side.
 QString newPhone()
 {
-    return QStringLiteral("139") + randomDigits(8);
+    return ServerAccounts::uniquePhone("139");
 }
 
 QString newMail()
 {
-    return QStringLiteral("login-%1@example.com").arg(randomDigits(10));
+    return ServerAccounts::uniqueMail("login");
 }
 
-// The code that reached the account, as a person trying the program reads it from the double.
-QString codeSentTo(const QString& account)
-{
-    if (!account.contains('@'))
-        return LocalServers::lastSmsCode(account);
-    const QList<QJsonObject> mails = LocalServers::cloudRequests(LocalServers::Cloud::Mail, account);
-    for (auto it = mails.crbegin(); it != mails.crend(); ++it) {
-        if (it->value("accepted").toBool())
-            return it->value("template_data").toObject().value("1").toString();
-    }
-    return QString();
-}
+using ServerAccounts::codeSentTo;
 
 // Presses a button of the terms dialog as soon as it shows.
 void answerTermsWith(const char* button)

@@ -6,46 +6,27 @@
 #include "account/Widget01Form.h"
 #include "support/LocalServers.h"
 #include "support/TempHome.h"
+#include "support/ServerAccounts.h"
 
-#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QtTest>
 
 namespace {
 
-QString randomDigits(int count)
-{
-    QString digits;
-    for (int i = 0; i < count; ++i)
-        digits += QChar('0' + QRandomGenerator::global()->bounded(10));
-    return digits;
-}
-
 QString newPhone()
 {
-    return QStringLiteral("137") + randomDigits(8);
+    return ServerAccounts::uniquePhone("137");
 }
 
 QString newMail()
 {
-    return QStringLiteral("person-%1@example.com").arg(randomDigits(10));
+    return ServerAccounts::uniqueMail("person");
 }
 
-QString codeSentTo(const QString& address)
-{
-    if (!address.contains('@'))
-        return LocalServers::lastSmsCode(address);
-    const QList<QJsonObject> mails = LocalServers::cloudRequests(LocalServers::Cloud::Mail, address);
-    for (auto it = mails.crbegin(); it != mails.crend(); ++it) {
-        if (it->value("accepted").toBool())
-            return it->value("template_data").toObject().value("1").toString();
-    }
-    return QString();
-}
+using ServerAccounts::codeSentTo;
 
 QLineEdit* edit(QWidget* widget, const char* name)
 {

@@ -3,9 +3,9 @@
 #include "account/PersoonlyClassForm.h"
 #include "account/Widget03Form.h"
 #include "account/Widget04Form.h"
+#include "support/LinkRecorder.h"
 #include "support/TempHome.h"
 
-#include <QDesktopServices>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -14,21 +14,7 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-namespace {
-
-class LinkRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList opened;
-
-public slots:
-    void open(const QUrl& url) { opened << url.toString(); }
-};
-
-} // namespace
-
-// The version and contact pages of the personal centre.
+// The personal centre window with its version and contact pages.
 class TestPersonalPages : public QObject
 {
     Q_OBJECT
@@ -48,8 +34,6 @@ private slots:
     void initTestCase()
     {
         Q_INIT_RESOURCE(img);
-        QDesktopServices::setUrlHandler("https", &links, "open");
-        QDesktopServices::setUrlHandler("file", &links, "open");
     }
     void init()
     {

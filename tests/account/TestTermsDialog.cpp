@@ -5,7 +5,7 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-// The terms dialog: its answers, its two texts shown as plain text, and maximise and restore.
+// The terms dialog: its answers, its two texts shown as plain text, the drag, maximise and restore.
 class TestTermsDialog : public QObject
 {
     Q_OBJECT
@@ -59,6 +59,31 @@ private slots:
         QCOMPARE(shown(dialog), QString());
         QTimer::singleShot(0, &dialog, [&] { click(dialog, "LanBtn_2"); });
         QCOMPARE(dialog.exec(), 1);
+    }
+
+    void dragWithTheLeftButton()
+    {
+        InforForm dialog;
+        dialog.move(100, 100);
+        dialog.show();
+        const auto send = [&dialog](QEvent::Type type, Qt::MouseButton button, QPoint global) {
+            QMouseEvent event(type, QPointF(5, 5), QPointF(global), QPointF(global), button,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+            QApplication::sendEvent(&dialog, &event);
+        };
+        send(QEvent::MouseButtonPress, Qt::RightButton, {200, 200});
+        send(QEvent::MouseMove, Qt::RightButton, {260, 230});
+        QCOMPARE(dialog.pos(), QPoint(100, 100));
+        send(QEvent::MouseButtonRelease, Qt::RightButton, {260, 230});
+
+        send(QEvent::MouseButtonPress, Qt::LeftButton, {200, 200});
+        send(QEvent::MouseMove, Qt::LeftButton, {260, 230});
+        send(QEvent::MouseMove, Qt::LeftButton, {250, 240});
+        QCOMPARE(dialog.pos(), QPoint(150, 140));
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, {250, 240});
+        send(QEvent::MouseMove, Qt::NoButton, {300, 300});
+        QCOMPARE(dialog.pos(), QPoint(150, 140));
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
     }
 
     void stretchAndRestore()
