@@ -20,7 +20,7 @@ inline QString codeCounting()
 inline QString close()
 {
     return QStringLiteral("QPushButton{border-image: url(:/Img/canselunselect.png);}"
-                          "QPushButton:hover{border-image: url(\":/Img/canselselect .png\");}");
+                          "QPushButton:hover{border-image: url(':/Img/canselselect .png');}");
 }
 
 inline QString minimise()

@@ -18,7 +18,7 @@ QString tabLook(bool active)
 
 QString pictureLook(const QString& normal, const QString& hover)
 {
-    return QStringLiteral("QPushButton{border-image: url(:/Img/%1);}QPushButton:hover{border-image: url(:/Img/%2);}")
+    return QStringLiteral("QPushButton{border-image: url(%1);}QPushButton:hover{border-image: url(%2);}")
         .arg(normal, hover);
 }
 
@@ -45,8 +45,8 @@ InforForm::InforForm(QWidget* parent)
     for (QWidget* child : children)
         childGeometries.append(new ChildGeometry{child->x(), child->y(), child->height(), child->width(), child});
 
-    ui->minBtn->setStyleSheet(pictureLook(QStringLiteral("XM.png"), QStringLiteral("XA.png")));
-    ui->closeBtn->setStyleSheet(pictureLook(QStringLiteral("GM.png"), QStringLiteral("GA.png")));
+    ui->minBtn->setStyleSheet(pictureLook(QStringLiteral(":/Img/XM.png"), QStringLiteral(":/Img/XA.png")));
+    ui->closeBtn->setStyleSheet(pictureLook(QStringLiteral(":/Img/GM.png"), QStringLiteral(":/Img/GA.png")));
     setMaxButtonLook(false);
     setTabLooks(true);
     ui->minBtn->hide();
@@ -77,8 +77,8 @@ void InforForm::setTabLooks(bool termsActive)
 
 void InforForm::setMaxButtonLook(bool maximised)
 {
-    ui->maxBtn->setStyleSheet(maximised ? pictureLook(QStringLiteral("ZM.png"), QStringLiteral("ZA.png"))
-                                        : pictureLook(QStringLiteral("DM.png"), QStringLiteral("DA.png")));
+    ui->maxBtn->setStyleSheet(maximised ? pictureLook(QStringLiteral(":/Img/ZM.png"), QStringLiteral(":/Img/ZA.png"))
+                                        : pictureLook(QStringLiteral(":/Img/DM.png"), QStringLiteral(":/Img/DA.png")));
 }
 
 void InforForm::on_pushButton02_clicked()
