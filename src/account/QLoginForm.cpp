@@ -341,7 +341,7 @@ void QLoginForm::on_modeBtn_clicked()
     data->onDownLoadNext(true);
     data->ParseGeterCSV();
     data->ParseSendorCSV();
-    // PENDING: the offline window of the device pages opens here.
+    // The offline window of the device pages runs here, once the device pages provide it.
 }
 
 // ---- window --------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -368,6 +369,38 @@ private slots:
         QCOMPARE(form.text("loginBtn"), QString("Log in"));
         form.dialog.findChild<QPushButton*>("LanBtn")->click();
         QCOMPARE(form.text("loginBtn"), QString("登 录"));
+    }
+
+    void offlineButtonReadsTheLocalServerFiles()
+    {
+        // Server files of an earlier run, as the start-up download left them.
+        QDirIterator files(QString(TAVLEX_SOURCE_DIR) + "/tools/serverset/content/files", QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            QFile::copy(path, data->dirs.fileDir + QFileInfo(path).fileName());
+            QFile::copy(path, data->dirs.systemDir + QFileInfo(path).fileName());
+        }
+        data->sendorContents.clear();
+        data->mainPictures.clear();
+        Form form;
+        // The offline window runs modally; close whatever window the button opens.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&form] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QDialog*>(window);
+                if (dialog && dialog != &form.dialog && dialog->isVisible())
+                    dialog->done(0);
+            }
+        });
+        closer.start(20);
+        form.dialog.findChild<QPushButton*>("modeBtn")->click();
+        QCOMPARE(data->sendorContents.size(), 3);
+        QCOMPARE(data->sendorContents.first().model, QString("TX8 Pro"));
+        QCOMPARE(data->mainPictures.size(), 3);
+        QVERIFY(!data->geterContents.isEmpty());
+        QCOMPARE(form.dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(setting("system/key"), QString("1"));  // no log-in is written
     }
 
     void termsTickTheAgreement()
