@@ -9,15 +9,6 @@ class QTimer;
 
 namespace Ui { class QLoginForm; }
 
-// The kinds of message on the login dialog's tip line.
-enum TipsType02 {
-    NetworkError = 0,   // "网络异常,请稍后再试!"
-    CodeSent = 1,       // "验证码已发送,请查看手机/邮箱!"
-    CodeWrong = 2,      // "验证码错误!"
-    AccountWrong = 3,   // "请输入正确的邮箱或者手机号"
-    TermsUnticked = 4   // "请阅读隐私协议并勾选！"
-};
-
 // The modal, frameless login dialog: log-in with a six-digit code sent by SMS (an 11-digit
 // mobile number) or by cloud e-mail (an e-mail address); an account the server does not know is
 // registered on the fly. It also switches the language, shows the terms, fetches the terms
@@ -31,6 +22,15 @@ class QLoginForm : public QDialog
 public:
     explicit QLoginForm(QWidget* parent = nullptr);
     ~QLoginForm() override;
+
+    // The kinds of message on the tip line.
+    enum TipsType02 {
+        NetworkError = 0,   // "网络异常,请稍后再试!"
+        CodeSent = 1,       // "验证码已发送,请查看手机/邮箱!"
+        CodeWrong = 2,      // "验证码错误!"
+        AccountWrong = 3,   // "请输入正确的邮箱或者手机号"
+        TermsUnticked = 4   // "请阅读隐私协议并勾选！"
+    };
 
     // The code sender, so that tests can set the codes' clock.
     CodeSender* codeSender() const { return codes; }
