@@ -2,10 +2,10 @@
 
 #include "Common/AppConfig.h"
 #include "Common/DataManager.h"
+#include "Common/NetworkState.h"
 #include "Common/WebReply.h"
 
 #include <QDebug>
-#include <QNetworkConfigurationManager>
 #include <QNetworkRequest>
 #include <QUrl>
 
@@ -27,12 +27,7 @@ MySQLManager::MySQLManager()
 
 bool MySQLManager::connectStatus()
 {
-    // Deprecated in Qt 5.15 but still the one call that asks the system without sending anything.
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QNetworkConfigurationManager manager;
-    return manager.isOnline();
-    QT_WARNING_POP
+    return NetworkState::isOnline();
 }
 
 QString MySQLManager::encodeValue(const QString& value)
