@@ -17,24 +17,29 @@ namespace {
 const int kMaxDeclaredEntries = 10000;
 const int kMaxDeclaredPerFile = 10 * kMaxDeclaredEntries;
 
-// An INI reader with the codec of the server files.
+// An INI reader with the codec of the server files. Every value is read once at the start, so
+// that the many look-ups of a large count cost a hash look-up each.
 class ServerIni
 {
 public:
     explicit ServerIni(const QString& path)
-        : m_settings(path, QSettings::IniFormat)
     {
-        m_settings.setIniCodec("GB2312");
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setIniCodec("GB2312");
+        const QStringList keys = settings.allKeys();
+        for (const QString& key : keys) {
+            // QSettings turns an unquoted value with commas into a list; the file meant one text.
+            const QVariant value = settings.value(key);
+            m_values.insert(key, value.type() == QVariant::StringList ? value.toStringList().join(',')
+                                                                      : value.toString());
+            const QString section = key.section('/', 0, 0);
+            noteIndexed(section);
+            if (key.contains('/'))
+                noteIndexed(section + '/' + key.section('/', -1));
+        }
     }
 
-    // QSettings turns an unquoted value with commas into a list; the file meant one text.
-    QString text(const QString& key) const
-    {
-        const QVariant value = m_settings.value(key);
-        if (value.type() == QVariant::StringList)
-            return value.toStringList().join(',');
-        return value.toString();
-    }
+    QString text(const QString& key) const { return m_values.value(key); }
     // The number of entries under a count key. A count that is missing, negative or not a
     // number gives none. A count beyond kMaxDeclaredEntries, or one that takes the file's
     // total beyond kMaxDeclaredPerFile, is cut to the highest numbered entry present: sections
@@ -48,7 +53,7 @@ public:
         if (n > kMaxDeclaredEntries || m_granted + n > kMaxDeclaredPerFile) {
             int present = 0;
             for (const QString& stem : stems)
-                present = qMax(present, highestIndex(stem));
+                present = qMax(present, m_highest.value(stem));
             n = qMin(n, present);
         }
         m_granted += n;
@@ -56,20 +61,6 @@ public:
     }
 
 private:
-    // The highest N for which a section (or key) named stem + N is in the file; 0 for none.
-    int highestIndex(const QString& stem)
-    {
-        if (m_highest.isEmpty()) {
-            const QStringList keys = m_settings.allKeys();
-            for (const QString& key : keys) {
-                const QString section = key.section('/', 0, 0);
-                noteIndexed(section);
-                if (key.contains('/'))
-                    noteIndexed(section + '/' + key.section('/', -1));
-            }
-        }
-        return m_highest.value(stem);
-    }
     // Records name = stem + N (N a positive decimal) under its stem.
     void noteIndexed(const QString& name)
     {
@@ -84,9 +75,9 @@ private:
         m_highest[stem] = qMax(m_highest.value(stem), index);
     }
 
-    QSettings m_settings;
+    QHash<QString, QString> m_values;
     qint64 m_granted = 0;             // entries given out by count() so far
-    QHash<QString, int> m_highest;    // stem -> highest index present, built on first need
+    QHash<QString, int> m_highest;    // stem -> highest index present
 };
 
 QString numbered(const char* pattern, int a, int b = 0)

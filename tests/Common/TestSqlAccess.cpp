@@ -1,6 +1,7 @@
 #include "Common/MySQLManager.h"
 #include "support/LocalServers.h"
 
+#include <QElapsedTimer>
 #include <QUuid>
 #include <QtTest>
 
@@ -57,6 +58,30 @@ private:
     std::thread m_thread;
 };
 
+// A database host that accepts connections and never says a word.
+class SilentServer
+{
+public:
+    SilentServer()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_socket, 16);
+        socklen_t length = sizeof address;
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentServer() { ::close(m_socket); }
+    int port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
 QString newId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -93,6 +118,7 @@ private slots:
         QTest::newRow("statement in a value") << "x'); DROP TABLE RepairTabel; -- ";
         QTest::newRow("backslash") << "a\\'b\\";
         QTest::newRow("chinese") << "张三 示例路1号";
+        QTest::newRow("four-byte characters") << "修好了 👍🏻 𠀋";
         QTest::newRow("empty") << "";
     }
     void boundValuesKeepOutsideText()
@@ -134,6 +160,30 @@ private slots:
         m_manager->sqlSettings.port = server.port();
         QVERIFY(!m_manager->execSql("SELECT 1"));
         QCOMPARE(server.accepted(), 3);
+    }
+
+    // A statement that outlasts the read time-out fails and the log says why; the query left
+    // untouched. (SLEEP returns 0 after its six seconds: without the time-out it succeeds.)
+    void statementTimeoutIsAFailure()
+    {
+        m_manager->sqlSettings.readTimeoutSeconds = 1;
+        QSqlQuery query;
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("query.exec false: .*SLEEP.* timed out"));
+        QVERIFY(!m_manager->execSql("SELECT SLEEP(6)", query));
+        QVERIFY(!query.isActive());
+    }
+
+    // A host that accepts and never answers: every open attempt ends at the connect time-out.
+    void silentServerTimesOut()
+    {
+        SilentServer server;
+        m_manager->sqlSettings.hostName = "127.0.0.1";
+        m_manager->sqlSettings.port = server.port();
+        m_manager->sqlSettings.connectTimeoutSeconds = 1;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!m_manager->execSql("SELECT 1"));
+        QVERIFY(clock.elapsed() < 20000);
     }
 
     void driverMissingFailsInTheOpenStep()
