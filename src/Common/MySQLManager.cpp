@@ -7,7 +7,6 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QSqlError>
 #include <QNetworkRequest>
 #include <QUrl>
 
@@ -190,13 +189,14 @@ bool MySQLManager::runStatement(const QString& sql, const QVariantList* values, 
     } else {
         ok = executed.exec(sql);
     }
-    // The statement is logged with its placeholders; bound values stay out of the log.
+    // The statement is logged with its placeholders; bound values stay out of the log, and so
+    // does the server's error text, which may quote them (only its number is written).
     if (ok) {
         qDebug() << "query.exec true: " << sql;
     } else if (timedOut(executed.lastError(), clock.elapsed())) {
         qDebug() << "query.exec false: " << sql << "timed out after" << clock.elapsed() << "ms";
     } else {
-        qDebug() << "query.exec false: " << sql << executed.lastError().text();
+        qDebug() << "query.exec false: " << sql << "error" << executed.lastError().nativeErrorCode();
     }
     if (ok)
         query = executed;

@@ -3,6 +3,7 @@
 #include "Common/KVDAFtpTools.h"
 #include "Common/NetworkWait.h"
 #include "support/LocalServers.h"
+#include "support/LoopbackListener.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -11,11 +12,6 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -28,19 +24,7 @@ public:
     {
         m_control.listen(QHostAddress::LocalHost);
         connect(&m_control, &QTcpServer::newConnection, this, &StallingFtpServer::greet);
-        m_data = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int small = 4096;
-        ::setsockopt(m_data, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_data, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(m_data, 4);  // never accepted: the kernel holds the connection, nobody reads
-        socklen_t length = sizeof address;
-        ::getsockname(m_data, reinterpret_cast<sockaddr*>(&address), &length);
-        m_dataPort = ntohs(address.sin_port);
     }
-    ~StallingFtpServer() override { ::close(m_data); }
     int port() const { return m_control.serverPort(); }
     bool storeSeen() const { return m_storeSeen; }
 
@@ -69,7 +53,7 @@ private:
         else if (command == "CWD")
             reply = "250 ok";
         else if (command == "EPSV")
-            reply = "229 Entering Extended Passive Mode (|||" + QByteArray::number(m_dataPort) + "|)";
+            reply = "229 Entering Extended Passive Mode (|||" + QByteArray::number(m_data.port()) + "|)";
         else if (command == "STOR") {
             m_storeSeen = true;
             reply = "150 go ahead";
@@ -78,8 +62,7 @@ private:
     }
 
     QTcpServer m_control;
-    int m_data = -1;
-    int m_dataPort = 0;
+    LoopbackListener m_data{4096};  // never accepted: the kernel holds the data, nobody reads
     bool m_storeSeen = false;
 };
 

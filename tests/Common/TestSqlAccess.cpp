@@ -1,13 +1,12 @@
 #include "Common/MySQLManager.h"
 #include "support/LocalServers.h"
+#include "support/LoopbackListener.h"
 
 #include <QElapsedTimer>
 #include <QUuid>
 #include <QtTest>
 
-#include <arpa/inet.h>
 #include <atomic>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -21,18 +20,9 @@ class ClosingServer
 public:
     ClosingServer()
     {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(m_socket, 16);
-        socklen_t length = sizeof address;
-        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
         m_thread = std::thread([this] {
             for (;;) {
-                const int client = ::accept(m_socket, nullptr, nullptr);
+                const int client = ::accept(m_listener.socket(), nullptr, nullptr);
                 if (client < 0 || m_stopping)
                     break;
                 ++m_accepted;
@@ -43,43 +33,17 @@ public:
     ~ClosingServer()
     {
         m_stopping = true;
-        ::shutdown(m_socket, SHUT_RDWR);
-        ::close(m_socket);
+        m_listener.shutdown();
         m_thread.join();
     }
-    int port() const { return m_port; }
+    int port() const { return m_listener.port(); }
     int accepted() const { return m_accepted; }
 
 private:
-    int m_socket = -1;
-    int m_port = 0;
+    LoopbackListener m_listener;
     std::atomic<int> m_accepted{0};
     std::atomic<bool> m_stopping{false};
     std::thread m_thread;
-};
-
-// A database host that accepts connections and never says a word.
-class SilentServer
-{
-public:
-    SilentServer()
-    {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(m_socket, 16);
-        socklen_t length = sizeof address;
-        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-    }
-    ~SilentServer() { ::close(m_socket); }
-    int port() const { return m_port; }
-
-private:
-    int m_socket = -1;
-    int m_port = 0;
 };
 
 QString newId()
@@ -176,7 +140,7 @@ private slots:
     // A host that accepts and never answers: every open attempt ends at the connect time-out.
     void silentServerTimesOut()
     {
-        SilentServer server;
+        const LoopbackListener server;  // accepts in the kernel, never says a word
         m_manager->sqlSettings.hostName = "127.0.0.1";
         m_manager->sqlSettings.port = server.port();
         m_manager->sqlSettings.connectTimeoutSeconds = 1;
