@@ -268,7 +268,7 @@ int main(int argc, char** argv)
     }
 
     // The start-up queue, from a server kLatencyMs away, through the program's own service.
-    AppConfig config = AppConfig::instance();
+    AppConfig config = AppConfig::fromFile(QString());
     config.setA.apiBaseUrl = QString("http://127.0.0.1:%1/index.php?").arg(port);
     AppConfig::setInstance(config);
     DataManager::GetInstance()->isOverseas = false;
