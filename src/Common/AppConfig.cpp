@@ -91,6 +91,7 @@ AppConfig AppConfig::fromFile(const QString& path)
     config.cloudMail.secretId = ini.text("CloudMail/SecretId");
     config.cloudMail.secretKey = ini.text("CloudMail/SecretKey");
     config.cloudMail.fromAddress = ini.text("CloudMail/FromAddress");
+    config.tlsCaFile = ini.text("Tls/CaFile");
     return config;
 }
 
