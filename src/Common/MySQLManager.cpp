@@ -1,11 +1,12 @@
 #include "Common/MySQLManager.h"
 
+#include "Common/AccountRecord.h"
 #include "Common/AppConfig.h"
 #include "Common/DataManager.h"
+#include "Common/NetworkState.h"
 #include "Common/WebReply.h"
 
 #include <QDebug>
-#include <QNetworkConfigurationManager>
 #include <QNetworkRequest>
 #include <QUrl>
 
@@ -27,12 +28,7 @@ MySQLManager::MySQLManager()
 
 bool MySQLManager::connectStatus()
 {
-    // Deprecated in Qt 5.15 but still the one call that asks the system without sending anything.
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QNetworkConfigurationManager manager;
-    return manager.isOnline();
-    QT_WARNING_POP
+    return NetworkState::isOnline();
 }
 
 QString MySQLManager::encodeValue(const QString& value)
@@ -119,16 +115,7 @@ bool MySQLManager::sendPostRequest(QStringList& out, QString query)
 
 void MySQLManager::getSelectPersion(QStringList& out, QString account)
 {
-    QStringList byPhone;
-    QStringList byMail;
-    sendPostRequest(byPhone, formatQuery(
-        QStringLiteral("g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=phono='%1'"), {account}));
-    sendPostRequest(byMail, formatQuery(
-        QStringLiteral("g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=message='%1'"), {account}));
-    if (byPhone.size() >= 2)
-        out = byPhone;
-    else if (byMail.size() >= 2)
-        out = byMail;
+    AccountRecord::find(account, out);
 }
 
 bool MySQLManager::openDatabase(QSqlDatabase& db)

@@ -1,0 +1,124 @@
+#include "Common/DataManager.h"
+#include "Common/KVDAFtpTools.h"
+#include "Common/NetworkState.h"
+#include "shell/ShowGifWidget.h"
+#include "support/LocalServers.h"
+#include "support/MessageBoxAnswerer.h"
+#include "support/TempHome.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+// The wait box against the web double: it closes accepted when its list is done, returns 0 when
+// cancelled or given no file, and reports a network loss once before restarting its list.
+class TestWaitBox : public QObject
+{
+    Q_OBJECT
+
+    const QString m_systemFile = "/home/qorvel/NewTavlex AssistantV3.2/7System/SystemFile.ini";
+    const QString m_faqFile = "/home/qorvel/NewTavlex AssistantV3.2/5FAQ-CN/FAQ-CN.ini";
+    QWidget m_owner;
+
+    static int runWithin(ShowGifWidget& box, int limitMs)
+    {
+        QTimer::singleShot(limitMs, &box, [&box] { box.done(-1); });
+        return box.exec();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_LOCAL_SERVERS();
+        Q_INIT_RESOURCE(img);
+        m_owner.resize(800, 600);
+    }
+    void cleanup()
+    {
+        NetworkState::setOverride(NetworkState::Override::System);
+        ShowGifWidget::dissNet = true;
+    }
+
+    void acceptsWhenTheListIsDone_data()
+    {
+        QTest::addColumn<bool>("alreadyPresent");
+        QTest::newRow("fresh folder") << false;
+        QTest::newRow("every file unchanged") << true;
+    }
+    void acceptsWhenTheListIsDone()
+    {
+        QFETCH(bool, alreadyPresent);
+        TempHome home;
+        DataManager* data = DataManager::GetInstance();
+        data->initFile(false);
+        if (alreadyPresent) {
+            ShowGifWidget first(&m_owner);
+            first.initDownFile(QStringList{m_systemFile, m_faqFile});
+            QCOMPARE(runWithin(first, 20000), 1);
+        }
+        ShowGifWidget box(&m_owner);
+        box.initDownFile(QStringList{m_systemFile, m_faqFile});
+        QCOMPARE(runWithin(box, 20000), 1);
+        QVERIFY(QFileInfo::exists(data->dirs.fileDir + "SystemFile.ini"));
+        QVERIFY(QFileInfo::exists(data->dirs.fileDir + "FAQ-CN.ini"));
+    }
+
+    void aFolderAndNoFileIsRefusedAtOnce()
+    {
+        TempHome home;
+        DataManager::GetInstance()->initFile(false);
+        MessageBoxAnswerer answerer;
+        ShowGifWidget box(&m_owner);
+        box.initDownFile(home.path(), QString());
+        QCOMPARE(answerer.texts, QStringList{"请选择要更新的文件..."});
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(runWithin(box, 5000), 0);
+        QVERIFY(clock.elapsed() < 2000);
+    }
+
+    void cancelLeavesTheDownloadAndNoLongerListens()
+    {
+        TempHome home;
+        DataManager::GetInstance()->initFile(false);
+        ShowGifWidget box(&m_owner);
+        box.initDownFile(m_systemFile);
+        QTimer::singleShot(0, &box, [&box] { box.findChild<QPushButton*>("pushButton")->click(); });
+        QCOMPARE(box.exec(), 0);
+        emit KVDAFtpTools::GetInstance()->DownloadFinished(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(box.result(), 0);
+    }
+
+    // One loss is told once by all boxes together; the recovery restarts the list, into the
+    // File folder whatever folder the box started with.
+    void networkLossIsToldOnceAndTheListRestarts()
+    {
+        TempHome home;
+        DataManager* data = DataManager::GetInstance();
+        data->initFile(false);
+        const QString otherDir = home.path() + "/elsewhere/";
+        QDir().mkpath(otherDir);
+        MessageBoxAnswerer answerer;
+
+        NetworkState::setOverride(NetworkState::Override::Offline);
+        ShowGifWidget one(&m_owner);
+        ShowGifWidget two(&m_owner);
+        one.fileList << m_faqFile;  // never started: only the recovery fetches it
+        QTest::qWait(3500);
+        QCOMPARE(answerer.texts, QStringList{"网络异常，请保证网络是否正常!"});
+        QVERIFY(!ShowGifWidget::dissNet);
+
+        two.timer->stop();
+        NetworkState::setOverride(NetworkState::Override::Online);
+        QTRY_VERIFY_WITH_TIMEOUT(ShowGifWidget::dissNet, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(data->dirs.fileDir + "FAQ-CN.ini"), 20000);
+        QVERIFY(!QFileInfo::exists(otherDir + "FAQ-CN.ini"));
+
+        NetworkState::setOverride(NetworkState::Override::Offline);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), 2, 3000);
+    }
+};
+
+QTEST_MAIN(TestWaitBox)
+#include "TestWaitBox.moc"
