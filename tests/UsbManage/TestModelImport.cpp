@@ -89,7 +89,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { setTestSpeedup(10); }
+    void initTestCase() { setTestSpeedup(5); }
     void init()
     {
         SimModels::clearModelState();

@@ -73,7 +73,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { setTestSpeedup(10); }
+    void initTestCase() { setTestSpeedup(5); }
     void init()
     {
         SimModels::clearModelState();

@@ -34,7 +34,7 @@ class TestModelRoundTrip : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { setTestSpeedup(10); }
+    void initTestCase() { setTestSpeedup(5); }
     void init() { SimModels::clearModelState(); }
     void cleanup() { SimModels::detachAll(); }
 
