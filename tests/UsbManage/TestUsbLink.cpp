@@ -7,7 +7,6 @@
 #include "support/JobRecorder.h"
 #include "support/SimModels.h"
 
-#include <QDir>
 #include <QtTest>
 
 #include <cstring>
@@ -17,7 +16,7 @@
 Q_DECLARE_METATYPE(std::vector<int>)
 
 // Makes a device job; the transmitter is plugged in and opened already.
-using JobMaker = std::function<QThread*(SimTransmitter&)>;
+using JobMaker = std::function<QThread*()>;
 Q_DECLARE_METATYPE(JobMaker)
 
 // The HID link against the simulated bus: report frames, the frame counter, the choice of the
@@ -350,18 +349,18 @@ private slots:
         QTest::addColumn<std::uint32_t>("command");  // closed after 10 of these were sent
         QTest::addColumn<QString>("ending");
 
-        QTest::newRow("transmitter update writing blocks") << JobMaker([this](SimTransmitter&) {
+        QTest::newRow("transmitter update writing blocks") << JobMaker([this] {
             writeFile("close.bin", QByteArray(64 * 1024, '\x11'));
             writeFile("close-flash.bin", QByteArray(1024, '\x22'));
             return new SendorUpdateThread("close.bin", "close-flash.bin");
         }) << std::uint32_t(CmdWriteFirmwareBlock)
            << QString::fromUtf8("error: 更新失败！请重试！失败原因：未接收到固件数据返回!");
-        QTest::newRow("model export reading chunks") << JobMaker([](SimTransmitter&) {
+        QTest::newRow("model export reading chunks") << JobMaker([this] {
             auto& chosen = DataManager::GetInstance()->exportModels;
             chosen.clear();
             for (int slot = 0; slot < 30; ++slot)
                 chosen.append({QString::fromStdString(SimModels::modelName(slot)), slot, 1});
-            return new OutputThread(QDir::temp().filePath("never-written.kqmdl"));
+            return new OutputThread(folder.filePath("never-written.kqmdl"));
         }) << std::uint32_t(CmdModelData) << QString::fromUtf8("error: USB线已断开，请检查连接");
     }
     void closeDuringAJob()
@@ -370,7 +369,7 @@ private slots:
         QFETCH(std::uint32_t, command);
         QFETCH(QString, ending);
         plugAndOpen(SimModels::make(0x5750));
-        std::unique_ptr<QThread> job(make(*tx));
+        std::unique_ptr<QThread> job(make());
         JobRecorder recorder;
         recorder.start(job.get());
         QElapsedTimer waited;
