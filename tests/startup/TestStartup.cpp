@@ -69,9 +69,15 @@ private slots:
     void emptyAccountIsNeverTakenFromALookup()
     {
         REQUIRE_LOCAL_SERVERS();
+        // The server itself hands out a stranger's row for an empty phone number...
         QStringList stranger;
-        MySQLManager::GetInstance()->getSelectPersion(stranger, "");
+        QVERIFY(MySQLManager::GetInstance()->sendPostRequest(stranger, MySQLManager::formatQuery(
+            "g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=phono='%1'", {""})));
         QVERIFY(stranger.size() > 1);
+        // ...so the program never asks for one, and an empty account never logs in by a row.
+        QStringList looked;
+        MySQLManager::GetInstance()->getSelectPersion(looked, "");
+        QVERIFY(looked.isEmpty());
         StartupSettings settings;
         QCOMPARE(chooseStartupRoute(settings, stranger), StartupRoute::LoginDialog);
     }
