@@ -1,12 +1,12 @@
 #include "Common/DataManager.h"
 #include "SimBus.h"
 #include "UsbManage/DeviceJobs.h"
-#include "UsbManage/ProtocolClock.h"
 #include "UsbManage/USBManager.h"
 #include "account/QHomeWidgetForm.h"
 #include "account/ServerLink.h"
 #include "support/LinkRecorder.h"
 #include "support/MessageBoxAnswerer.h"
+#include "support/TestSpeed.h"
 #include "support/TempHome.h"
 
 #include <QImage>
@@ -104,7 +104,7 @@ private slots:
     void initTestCase()
     {
         Q_INIT_RESOURCE(img);
-        ProtocolClock::setSpeedup(20);
+        setTestSpeedup(20);
     }
     void init()
     {
