@@ -86,6 +86,7 @@ QHomeWidgetForm::QHomeWidgetForm(QWidget* parent)
 
 QHomeWidgetForm::~QHomeWidgetForm()
 {
+    hid_free_enumeration(heldDevices);
     delete ui;
 }
 

@@ -15,18 +15,20 @@ bool WindowDrag::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_window)
         return false;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
             dragPos = mouse->globalPos();
             dragging = true;
         }
         break;
+    }
     case QEvent::MouseMove:
         if (dragging) {
-            m_window->move(m_window->pos() + mouse->globalPos() - dragPos);
-            dragPos = mouse->globalPos();
+            const QPoint now = static_cast<QMouseEvent*>(event)->globalPos();
+            m_window->move(m_window->pos() + now - dragPos);
+            dragPos = now;
         }
         break;
     case QEvent::MouseButtonRelease:
