@@ -120,6 +120,7 @@ void KVDAFtpTools::examineHead()
         return;  // another queue started while the information was on its way
     if (info.isEmpty()) {
         qDebug() << "file information missing, queue stopped at" << head;
+        emit DownloadStopped(head);
         return;
     }
     if (name.isEmpty()) {
@@ -136,6 +137,7 @@ void KVDAFtpTools::examineHead()
     const QString url = info.value(2);
     if (url.isEmpty()) {
         qDebug() << "no download address, queue stopped at" << head;
+        emit DownloadStopped(head);
         return;
     }
     downloadControl->fileTime = info.at(0);
