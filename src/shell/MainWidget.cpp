@@ -46,8 +46,10 @@ QString selectedFace(int index)
 
 QString personButtonStyle(const char* colour)
 {
+    // The drop-down arrow would take the room the text needs in the 111 px button.
     return QStringLiteral("QPushButton{background: transparent; border: none; color: %1; "
-                          "font: 14px \"Microsoft YaHei UI\";}")
+                          "font: 14px \"Microsoft YaHei UI\";}"
+                          "QPushButton::menu-indicator{image: none; width: 0px;}")
         .arg(QLatin1String(colour));
 }
 
