@@ -12,6 +12,7 @@
 #include "shell/ShowGifWidget.h"
 #include "shell/ShowToopTipsForm.h"
 #include "shell/TemporaryPages.h"
+#include "sms/ses.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -73,6 +74,7 @@ void InitForm::onInitTimeFun()
     DataManager::GetInstance();
     MySQLManager::GetInstance();
     KVDAFtpTools::GetInstance();
+    ses::GetInstance();
 
     // Listening before the start: a list whose files are all unchanged ends inside the call.
     listen(true);

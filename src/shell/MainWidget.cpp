@@ -74,6 +74,7 @@ MainWidget::MainWidget(QWidget* parent)
 
 MainWidget::~MainWidget()
 {
+    delete m_personMenu;
     delete ui;
 }
 
