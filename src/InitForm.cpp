@@ -15,6 +15,7 @@
 #include "sms/ses.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QFile>
 #include <QMovie>
@@ -30,9 +31,9 @@ InitForm::InitForm(QWidget* parent)
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint);
 
-    auto* movie = new QMovie(QStringLiteral(":/Img/lastPhono.gif"), QByteArray(), this);
-    ui->label->setMovie(movie);
-    movie->start();
+    m_movie = new QMovie(QStringLiteral(":/Img/lastPhono.gif"), QByteArray(), this);
+    ui->label->setMovie(m_movie);
+    m_movie->start();
 
     QPalette palette = this->palette();
     const QPixmap background(QStringLiteral(":/Img/initWidgetBackaget.png"));
@@ -244,9 +245,17 @@ void InitForm::tellUser(const QString& text)
 void InitForm::openMainWindow()
 {
     (new MainWidget)->show();
+    qDebug() << "main window shown";
     if (watchdogTimer)
         watchdogTimer->stop();
     hide();
+}
+
+void InitForm::hideEvent(QHideEvent* event)
+{
+    // The splash stays alive hidden for the whole run: an animation nobody sees costs CPU.
+    m_movie->stop();
+    QWidget::hideEvent(event);
 }
 
 void InitForm::handleTimeout()

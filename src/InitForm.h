@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QMovie;
 class QTimer;
 namespace Ui { class InitForm; }
 
@@ -26,6 +27,9 @@ public:
 
     QTimer* watchdogTimer = nullptr;
     QTimer* initTimer = nullptr;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private slots:
     // One of the splash's own stages is complete (the argument is not used).
@@ -52,6 +56,7 @@ private:
     void openMainWindow();
 
     Ui::InitForm* ui;
+    QMovie* m_movie;
     // Completed stages: 0 none, 1 server files, 2 assets.
     int num = 0;
     // Number of the download queue carrying the stage in work; 0 while none is awaited.

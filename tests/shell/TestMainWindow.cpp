@@ -30,6 +30,12 @@ class TestMainWindow : public QObject
     const QStringList m_buttons{"HomeBtn", "DeviceBtn", "RepairBtn", "FAQuestionBtn", "ProductBtn"};
     std::unique_ptr<TempHome> m_home;
 
+    // The transmitter's log of received commands starts again (the replies stay as they are).
+    static void forgetCommands(const SimLink& link)
+    {
+        std::lock_guard<std::mutex> lock(link.tx->mutex());
+        link.tx->requests.clear();
+    }
     static int normalModeCommands(const SimLink& link)
     {
         int count = 0;
@@ -95,7 +101,7 @@ private slots:
         window.show();
         QCOMPARE(stackIndex(&window), 0);
         QVERIFY(facesShow(window, 0));
-        link.settle();
+        forgetCommands(link);
 
         button(window, page)->click();
         QCOMPARE(stackIndex(&window), page);
@@ -140,7 +146,7 @@ private slots:
         SimLink link(20);
         MainWidget window;
         window.show();
-        link.settle();
+        forgetCommands(link);
         window.devicesPage->onSetQDevicesForm(3);
         for (int page : {4, 2, 1, 3, 0}) {
             emit window.homePage->onSetCurrentIndex(page);
@@ -191,7 +197,7 @@ private slots:
         window.move(100, 50);
         window.show();
         button(window, MainWidget::ProductPage)->click();
-        link.settle();
+        forgetCommands(link);
 
         QAction* action = window.findChild<QPushButton*>("PersonalBtn")->menu()->actions().at(entry);
         QCOMPARE(action->text(), text);
@@ -215,7 +221,7 @@ private slots:
         ProgramEndRecorder ending;
         MainWidget window;
         window.show();
-        link.settle();
+        forgetCommands(link);
         const QList<QAction*> entries = window.findChild<QPushButton*>("PersonalBtn")->menu()->actions();
         QCOMPARE(entries.last()->text(), QString("退出登录"));
         entries.last()->trigger();
@@ -253,7 +259,7 @@ private slots:
         ProgramEndRecorder ending;
         MainWidget window;
         window.show();
-        link.settle();
+        forgetCommands(link);
         window.findChild<QPushButton*>("canselBtn")->click();
         QCOMPARE(normalModeCommands(link), 1);
         QCOMPARE(ending.ended, QList<int>{0});
@@ -275,7 +281,7 @@ private slots:
         ProgramEndRecorder ending;
         MainWidget window;
         window.show();
-        link.settle();
+        forgetCommands(link);
         {
             std::lock_guard<std::mutex> lock(link.tx->mutex());
             link.tx->faults.lateCommands = {CmdGetTxVersion};

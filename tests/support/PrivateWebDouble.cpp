@@ -104,6 +104,19 @@ QList<QJsonObject> PrivateWebDouble::requests() const
     return entries;
 }
 
+void PrivateWebDouble::setLatencyMs(int milliseconds)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(m_port));
+    if (!socket.waitForConnected(5000))
+        return;
+    socket.write(QStringLiteral("GET /control?latency_ms=%1 HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                "Connection: close\r\n\r\n").arg(milliseconds).toLatin1());
+    socket.waitForBytesWritten(5000);
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
+        socket.readAll();
+}
+
 void PrivateWebDouble::use()
 {
     MySQLManager* server = MySQLManager::GetInstance();

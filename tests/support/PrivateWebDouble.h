@@ -31,6 +31,8 @@ public:
 
     // Points the program's web API and file information at this double.
     void use();
+    // Makes the double answer as a server `milliseconds` away would (its latency switch).
+    void setLatencyMs(int milliseconds);
 
 private:
     QString servedPath(const QString& serverPath) const;
