@@ -12,6 +12,7 @@
 #include "shell/ShowGifWidget.h"
 #include "shell/ShowToopTipsForm.h"
 #include "shell/TemporaryPages.h"
+#include "shell/WindowBackground.h"
 #include "sms/ses.h"
 
 #include <QCoreApplication>
@@ -19,8 +20,6 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QMovie>
-#include <QPalette>
-#include <QPixmap>
 #include <QTimer>
 #include <QUrl>
 
@@ -35,12 +34,7 @@ InitForm::InitForm(QWidget* parent)
     ui->label->setMovie(m_movie);
     m_movie->start();
 
-    QPalette palette = this->palette();
-    const QPixmap background(QStringLiteral(":/Img/initWidgetBackaget.png"));
-    palette.setBrush(QPalette::Window,
-                     QBrush(background.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    setWindowBackground(this, QStringLiteral(":/Img/initWidgetBackaget.png"));
 
     QCoreApplication::processEvents();
 
@@ -114,38 +108,37 @@ void InitForm::startAssets()
     if (tool->queueNumber() == before) {
         // The server files name nothing to fetch: the stage is complete as it stands.
         m_stageQueue = 0;
-        QMetaObject::invokeMethod(this, "onDownLoadNext", Qt::QueuedConnection, Q_ARG(int, 0));
+        QMetaObject::invokeMethod(this, &InitForm::stageFinished, Qt::QueuedConnection);
     }
 }
 
-// The service's signals carry no owner; the number of the queue that just ended tells it.
 void InitForm::onQueueFinished()
 {
-    if (m_stageQueue == 0)
-        return;
-    const quint64 ended = KVDAFtpTools::GetInstance()->queueNumber();
-    if (ended == m_stageQueue) {
-        m_stageQueue = 0;
-        QMetaObject::invokeMethod(this, "onDownLoadNext", Qt::QueuedConnection, Q_ARG(int, 0));
-    } else if (ended > m_stageQueue) {
-        // A later queue replaced the splash's own and has ended: fetch the stage again.
-        m_stageQueue = 0;
-        QMetaObject::invokeMethod(this, &InitForm::restartStage, Qt::QueuedConnection);
-    }
+    queueEnded(&InitForm::stageFinished);
 }
 
 void InitForm::onQueueStopped()
 {
+    queueEnded(&InitForm::stageStopped);
+}
+
+// The service's signals carry no owner; the number of the queue that just ended tells it.
+void InitForm::queueEnded(void (InitForm::*ownStageEnded)())
+{
     if (m_stageQueue == 0)
         return;
     const quint64 ended = KVDAFtpTools::GetInstance()->queueNumber();
-    if (ended == m_stageQueue) {
-        m_stageQueue = 0;
-        QMetaObject::invokeMethod(this, &InitForm::stageStopped, Qt::QueuedConnection);
-    } else if (ended > m_stageQueue) {
-        m_stageQueue = 0;
-        QMetaObject::invokeMethod(this, &InitForm::restartStage, Qt::QueuedConnection);
-    }
+    if (ended < m_stageQueue)
+        return;  // an older list, or none started for the stage yet
+    // A later list replaced the splash's own and has ended: fetch the stage again.
+    void (InitForm::*next)() = ended == m_stageQueue ? ownStageEnded : &InitForm::restartStage;
+    m_stageQueue = 0;
+    QMetaObject::invokeMethod(this, [this, next] { (this->*next)(); }, Qt::QueuedConnection);
+}
+
+void InitForm::stageFinished()
+{
+    onDownLoadNext(0);
 }
 
 void InitForm::restartStage()

@@ -42,6 +42,8 @@ private:
     // Called inside the download service's own signals.
     void onQueueFinished();
     void onQueueStopped();
+    void queueEnded(void (InitForm::*ownStageEnded)());
+    void stageFinished();
     void startServerFiles();
     void startAssets();
     void restartStage();

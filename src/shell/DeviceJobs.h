@@ -9,7 +9,7 @@ class QThread;
 // that a window about to talk to the transmitter itself (page switch, close, log-out) waits for
 // the job: two users of the link at once would read each other's replies. The modal progress
 // dialog keeps the user's own clicks away; this guards the paths that bypass it (the home page's
-// unseen device read, a page switch asked for by a timer).
+// unseen device read, a page switch asked for by a timer). GUI thread only.
 namespace DeviceJobs {
 
 // Call before job->start(). The job is forgotten when it has finished.

@@ -6,6 +6,7 @@
 #include "shell/DeviceJobs.h"
 #include "shell/ProgramEnd.h"
 #include "shell/TemporaryPages.h"
+#include "shell/WindowBackground.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,12 +81,7 @@ MainWidget::~MainWidget()
 
 void MainWidget::onInitMainWidget()
 {
-    QPalette palette = this->palette();
-    const QPixmap background(QStringLiteral(":/Img/BackgroudImage.jpg"));
-    palette.setBrush(QPalette::Window,
-                     QBrush(background.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    setWindowBackground(this, QStringLiteral(":/Img/BackgroudImage.jpg"));
 
     for (int index = HomePage; index <= ProductPage; ++index) {
         QPushButton* button = pageButton(index);
