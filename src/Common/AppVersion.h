@@ -2,6 +2,9 @@
 
 #include <QString>
 
-// The program's own version: shown on the system version page and compared with the version
-// that the server's system file announces.
-inline const QString AppVersion = QStringLiteral("V3.2.16");
+// The program's own version: the system version page shows it, and start-up asks for the update
+// when the server's version text differs from it in any way.
+inline QString appVersion()
+{
+    return QStringLiteral("V3.2.16");
+}

@@ -1,18 +1,15 @@
 #include "account/PersoonlyClassForm.h"
 #include "ui_PersoonlyClassForm.h"
 
-#include "account/WindowDrag.h"
 #include "Common/DataManager.h"
 #include "account/ButtonLooks.h"
 #include "account/NameProperty.h"
 #include "account/Widget01Form.h"
 #include "account/Widget03Form.h"
 #include "account/Widget04Form.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QProcess>
-#include <cstdlib>
+#include "account/WindowDrag.h"
+#include "shell/ProgramEnd.h"
+#include "shell/WindowBackground.h"
 
 namespace {
 
@@ -31,12 +28,7 @@ PersoonlyClassForm::PersoonlyClassForm(QWidget* parent)
     ui->setupUi(this);
     new WindowDrag(this);
 
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setBrush(QPalette::All, QPalette::Window,
-                     QBrush(QPixmap(QStringLiteral(":/Img/BackgroudImage.jpg"))
-                                .scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    setPalette(palette);
+    setWindowBackground(this, QStringLiteral(":/Img/BackgroudImage.jpg"));
     setWindowFlags(Qt::FramelessWindowHint);
 
     tabButtons = {ui->pushButton01, ui->pushButton03, ui->pushButton04, ui->pushButton05};
@@ -95,15 +87,11 @@ void PersoonlyClassForm::onMiniBtnFunction()
 
 void PersoonlyClassForm::onCanselBtnFunction()
 {
-    std::exit(0);
+    ProgramEnd::now(0);
 }
 
 void PersoonlyClassForm::onDealExitFun()
 {
     DataManager::GetInstance()->onSetSettingFile(QStringLiteral("system/key"), QStringLiteral("1"));
-    // The argument list without its first entry, the program path, so that restarts do not
-    // pile the path up in the arguments.
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1),
-                            QDir::currentPath());
-    QCoreApplication::exit(0);
+    ProgramEnd::restart();
 }

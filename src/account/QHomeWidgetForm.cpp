@@ -3,11 +3,11 @@
 
 #include "Common/DataManager.h"
 #include "Common/LocalFileName.h"
-#include "UsbManage/DeviceJobs.h"
 #include "UsbManage/GetDeviceInfoThread.h"
 #include "UsbManage/USBManager.h"
 #include "account/NameProperty.h"
 #include "account/ServerLink.h"
+#include "shell/DeviceJobs.h"
 #include "shell/ShowToopTipsForm.h"
 
 #include <hidapi.h>
@@ -319,7 +319,7 @@ void QHomeWidgetForm::reportOpenDenied()
 bool QHomeWidgetForm::deviceJobRunning() const
 {
     const DataManager* data = DataManager::GetInstance();
-    return DeviceJobs::running() || data->sendorUpdating || data->geterUpdating;
+    return DeviceJobs::anyRunning() || data->sendorUpdating || data->geterUpdating;
 }
 
 void QHomeWidgetForm::deviceTimeout()

@@ -1,7 +1,6 @@
 #include "account/QLoginForm.h"
 #include "ui_QLoginForm.h"
 
-#include "account/WindowDrag.h"
 #include "Common/AccountRecord.h"
 #include "Common/DataManager.h"
 #include "Common/KVDAFtpTools.h"
@@ -10,6 +9,10 @@
 #include "account/ButtonLooks.h"
 #include "account/CodeSender.h"
 #include "account/InforForm.h"
+#include "account/WindowDrag.h"
+#include "shell/ProgramEnd.h"
+#include "shell/TemporaryPages.h"
+#include "shell/WindowBackground.h"
 #include "shell/WindowPlacement.h"
 
 #include <QApplication>
@@ -20,7 +23,6 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <QTranslator>
-#include <cstdlib>
 
 namespace {
 
@@ -64,11 +66,7 @@ QLoginForm::QLoginForm(QWidget* parent)
     codes = new CodeSender(this);
     connect(codes, &CodeSender::sendFinished, this, &QLoginForm::onCodeSent);
 
-    QPalette palette = this->palette();
-    palette.setBrush(QPalette::Window, QBrush(QPixmap(QStringLiteral(":/Img/newGroundBack.png"))
-                                                  .scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    setWindowBackground(this, QStringLiteral(":/Img/newGroundBack.png"));
 
     ui->minBtn->setStyleSheet(ButtonLooks::minimise());
     ui->closeBtn->setStyleSheet(ButtonLooks::close());
@@ -341,7 +339,9 @@ void QLoginForm::on_modeBtn_clicked()
     data->onDownLoadNext(true);
     data->ParseGeterCSV();
     data->ParseSendorCSV();
-    // The offline window of the device pages runs here, once the device pages provide it.
+    OnLineForm online(nullptr);
+    online.onLanBtnFun(!englishMode);
+    online.exec();
 }
 
 // ---- window --------------------------------------------------------------------------------
@@ -353,5 +353,5 @@ void QLoginForm::onMiniBtnFunction()
 
 void QLoginForm::onCanselBtnFunction()
 {
-    std::exit(0);
+    ProgramEnd::now(0);
 }

@@ -8,7 +8,7 @@ Widget03Form::Widget03Form(QWidget* parent)
     , ui(new Ui::Widget03Form)
 {
     ui->setupUi(this);
-    ui->info->setText(AppVersion);
+    ui->info->setText(appVersion());
 }
 
 Widget03Form::~Widget03Form()

@@ -1,9 +1,9 @@
 #include "Common/DataManager.h"
 #include "SimBus.h"
-#include "UsbManage/DeviceJobs.h"
 #include "UsbManage/USBManager.h"
 #include "account/QHomeWidgetForm.h"
 #include "account/ServerLink.h"
+#include "shell/DeviceJobs.h"
 #include "support/LinkRecorder.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/TestSpeed.h"
@@ -83,7 +83,7 @@ class TestHomePage : public QObject
         SimBus::instance().plugNew(0x5750);
         auto page = std::make_unique<QHomeWidgetForm>();
         QSignalSpy found(page.get(), &QHomeWidgetForm::onInitDeviceBtn);
-        if (!found.wait(5000) || !QTest::qWaitFor([] { return !DeviceJobs::running(); }, 10000))
+        if (!found.wait(5000) || !QTest::qWaitFor([] { return !DeviceJobs::anyRunning(); }, 10000))
             return nullptr;
         return page;
     }
@@ -115,7 +115,7 @@ private slots:
     }
     void cleanup()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!DeviceJobs::running(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!DeviceJobs::anyRunning(), 10000);
         SimBus::instance().unplugAll();
         link->onFunctionClose();
         home.reset();

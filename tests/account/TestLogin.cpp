@@ -8,6 +8,7 @@
 #include "sms/ses.h"
 #include "support/LocalServers.h"
 #include "support/LogCapture.h"
+#include "support/ProgramEndRecorder.h"
 #include "support/TempHome.h"
 #include "support/ServerAccounts.h"
 
@@ -401,6 +402,15 @@ private slots:
         QVERIFY(!data->geterContents.isEmpty());
         QCOMPARE(form.dialog.result(), int(QDialog::Rejected));
         QCOMPARE(setting("system/key"), QString("1"));  // no log-in is written
+    }
+
+    void closeButtonEndsTheProgram()
+    {
+        ProgramEndRecorder ending;
+        Form form;
+        form.dialog.findChild<QPushButton*>("closeBtn")->click();
+        QCOMPARE(ending.ended, QList<int>{0});
+        QCOMPARE(setting("system/key"), QString("1"));  // nothing written
     }
 
     void termsTickTheAgreement()

@@ -4,11 +4,13 @@
 #include "account/Widget03Form.h"
 #include "account/Widget04Form.h"
 #include "support/LinkRecorder.h"
+#include "support/ProgramEndRecorder.h"
 #include "support/TempHome.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTextBrowser>
@@ -50,7 +52,7 @@ private slots:
     {
         Widget03Form page;
         QCOMPARE(page.findChild<QLabel*>("info")->text(), QString("V3.2.16"));
-        QCOMPARE(AppVersion, QString("V3.2.16"));
+        QCOMPARE(appVersion(), QString("V3.2.16"));
     }
 
     void personalCentreTabs_data()
@@ -91,6 +93,25 @@ private slots:
         QSignalSpy back(&centre, &PersoonlyClassForm::ReturnSignal);
         centre.findChild<QPushButton*>("returnBtn")->click();
         QCOMPARE(back.count(), 1);
+    }
+
+    void logOutAndClose()
+    {
+        ProgramEndRecorder ending;
+        PersoonlyClassForm centre;
+        data->onSetSettingFile("system/key", "0");
+        centre.findChild<QPushButton*>("pushButton05")->click();
+        QSettings settings(data->settingFilePath(), QSettings::IniFormat);
+        QCOMPARE(settings.value("system/key").toString(), QString("1"));
+        QCOMPARE(ending.started.size(), 1);
+        QCOMPARE(ending.started.first().first, QCoreApplication::applicationFilePath());
+        QCOMPARE(ending.started.first().second, QCoreApplication::arguments().mid(1));
+        QCOMPARE(ending.quits, QList<int>{0});
+        QVERIFY(centre.findChild<QPushButton*>("pushButton05")->styleSheet().startsWith(
+            "QPushButton{border-image: url(:/Img/enterBtn.png)"));
+
+        centre.findChild<QPushButton*>("canselBtn")->click();
+        QCOMPARE(ending.ended, QList<int>{0});
     }
 
     void contactBodyIsCutAt240_data()
