@@ -155,14 +155,15 @@ bool QHomeWidgetForm::nativeEvent(const QByteArray& eventType, void* message, lo
 
 void QHomeWidgetForm::paintPicture(int index)
 {
+    // Drawn as the button's icon over its whole face: the main window gives its pages a
+    // transparent style, under which a background brush would not show.
     const DataManager* data = DataManager::GetInstance();
     const QPixmap picture(data->dirs.systemDir + QStringLiteral("/") + data->mainPictures.at(index).file);
-    QBrush brush;
-    if (!picture.isNull())
-        brush = QBrush(picture.scaled(ui->pushButton->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    QPalette palette = ui->pushButton->palette();
-    palette.setBrush(QPalette::All, QPalette::Button, brush);
-    ui->pushButton->setPalette(palette);
+    const QSize face = ui->pushButton->size();
+    ui->pushButton->setIconSize(face);
+    ui->pushButton->setIcon(picture.isNull() ? QIcon()
+                                             : QIcon(picture.scaled(face, Qt::IgnoreAspectRatio,
+                                                                    Qt::SmoothTransformation)));
 }
 
 // Shows the entry at pictureIndex unless its file name is empty (the old picture then stays).

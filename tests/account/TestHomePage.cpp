@@ -42,10 +42,10 @@ SendorContent row(const QString& model, const QString& productId)
 
 QColor colourOf(const QPushButton* button)
 {
-    const QBrush brush = button->palette().brush(QPalette::Button);
-    if (brush.texture().isNull())
+    const QPixmap picture = button->icon().pixmap(button->iconSize());
+    if (picture.isNull())
         return QColor();
-    return brush.texture().toImage().pixelColor(5, 5);
+    return picture.toImage().pixelColor(5, 5);
 }
 
 } // namespace
