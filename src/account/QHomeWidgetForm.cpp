@@ -73,6 +73,18 @@ QHomeWidgetForm::QHomeWidgetForm(QWidget* parent)
     ui->pushButton->setAttribute(Qt::WA_Hover);
     ui->pushButton->installEventFilter(this);
 
+    // The link buttons look like links also while they have no content.
+    deviceButtons = {ui->getBtn01, ui->getBtn02, ui->getBtn03, ui->getBtn04, ui->getBtn05,
+                     ui->getBtn06, ui->getBtn07, ui->getBtn08, ui->getBtn09, ui->getBtn10};
+    videoButtons = {ui->getBtnA, ui->getBtnB, ui->getBtnC, ui->getBtnD,
+                    ui->getBtnE, ui->getBtnF, ui->getBtnG, ui->getBtnH};
+    videoDots = {ui->labela, ui->labelb, ui->labelc, ui->labeld,
+                 ui->labele, ui->labelf, ui->labelg, ui->labelh};
+    for (QPushButton* button : qAsConst(deviceButtons))
+        button->setStyleSheet(linkStyle(false, false));
+    for (QPushButton* button : qAsConst(videoButtons))
+        button->setStyleSheet(linkStyle(false, true));
+
     tipsForm = new ShowToopTipsForm(this);
     tipsForm->accept();
 
@@ -95,8 +107,6 @@ void QHomeWidgetForm::setUpContent()
     const DataManager* data = DataManager::GetInstance();
     paintPicture(0);
 
-    deviceButtons = {ui->getBtn01, ui->getBtn02, ui->getBtn03, ui->getBtn04, ui->getBtn05,
-                     ui->getBtn06, ui->getBtn07, ui->getBtn08, ui->getBtn09, ui->getBtn10};
     for (int i = 0; i < deviceButtons.size(); ++i) {
         QPushButton* button = deviceButtons.at(i);
         button->setStyleSheet(linkStyle(true, false));
@@ -114,10 +124,6 @@ void QHomeWidgetForm::setUpContent()
 
     ui->textBrowser->append(data->mainInformation);
 
-    videoButtons = {ui->getBtnA, ui->getBtnB, ui->getBtnC, ui->getBtnD,
-                    ui->getBtnE, ui->getBtnF, ui->getBtnG, ui->getBtnH};
-    videoDots = {ui->labela, ui->labelb, ui->labelc, ui->labeld,
-                 ui->labele, ui->labelf, ui->labelg, ui->labelh};
     for (int i = 0; i < videoButtons.size(); ++i) {
         QPushButton* button = videoButtons.at(i);
         button->setStyleSheet(linkStyle(true, true));
