@@ -1,0 +1,44 @@
+#include "service/ShowPictureForm.h"
+#include "ui_ShowPictureForm.h"
+
+#include "Common/DataManager.h"
+#include "shell/WindowPlacement.h"
+
+namespace {
+// Runs of blanks break the lines at the browser's width.
+const char* const kEnglishText =
+    "               Successfully submitted!                                     We have sent you a "
+    "repair query code on your phone, which                                     can be used to "
+    "check the repair progress in the future!                                     Please add "
+    "after-sales WeChat to directly communicate                                                 "
+    "details such as item shipping!";
+}
+
+ShowPictureForm::ShowPictureForm(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::ShowPictureForm)
+{
+    ui->setupUi(this);
+    makeModalFrameless(this);
+    ui->closeBtn->setStyleSheet(QStringLiteral(
+        "QPushButton{border-image:url(:/Img/canselunselect.png);}"
+        "QPushButton:hover{border-image:url(:/Img/canselselect .png);}"));
+    centreOverMainWindow(this);
+    if (DataManager::GetInstance()->isEnglish)
+        ui->textBrowserLeft->setPlainText(QString::fromLatin1(kEnglishText));
+}
+
+ShowPictureForm::~ShowPictureForm()
+{
+    delete ui;
+}
+
+void ShowPictureForm::on_pushButton01_clicked()
+{
+    accept();
+}
+
+void ShowPictureForm::on_closeBtn_clicked()
+{
+    accept();
+}
