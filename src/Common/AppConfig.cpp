@@ -67,6 +67,7 @@ AppConfig AppConfig::fromFile(const QString& path)
     config.cloudMail.secretId = ini.value("CloudMail/SecretId").toString();
     config.cloudMail.secretKey = ini.value("CloudMail/SecretKey").toString();
     config.cloudMail.fromAddress = ini.value("CloudMail/FromAddress").toString();
+    config.tlsCaFile = ini.value("Tls/CaFile").toString();
     return config;
 }
 

@@ -27,7 +27,7 @@ public:
     struct CloudMail
     {
         QString url;         // address the request is posted to
-        QString host;        // product host that the request is signed for
+        QString host;        // product host the request is signed for and sent to (Host header)
         QString region = QStringLiteral("ap-hongkong");
         QString secretId;
         QString secretKey;
@@ -52,6 +52,9 @@ public:
     Smtp smtp;
     Sms sms;
     CloudMail cloudMail;
+    // Certificate authority file trusted for HTTPS besides the system's authorities; empty for
+    // none. Verification itself is never turned off.
+    QString tlsCaFile;
 
 private:
     static AppConfig defaults();

@@ -1,5 +1,6 @@
 #include "Common/MySQLManager.h"
 
+#include "Common/AccountRecord.h"
 #include "Common/AppConfig.h"
 #include "Common/DataManager.h"
 #include "Common/NetworkState.h"
@@ -114,16 +115,7 @@ bool MySQLManager::sendPostRequest(QStringList& out, QString query)
 
 void MySQLManager::getSelectPersion(QStringList& out, QString account)
 {
-    QStringList byPhone;
-    QStringList byMail;
-    sendPostRequest(byPhone, formatQuery(
-        QStringLiteral("g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=phono='%1'"), {account}));
-    sendPostRequest(byMail, formatQuery(
-        QStringLiteral("g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=message='%1'"), {account}));
-    if (byPhone.size() >= 2)
-        out = byPhone;
-    else if (byMail.size() >= 2)
-        out = byMail;
+    AccountRecord::find(account, out);
 }
 
 bool MySQLManager::openDatabase(QSqlDatabase& db)

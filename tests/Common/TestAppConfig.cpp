@@ -66,7 +66,8 @@ private slots:
               "SqlPort=3307\nSqlUser=u\nSqlPassword=p w\nSqlDatabase=d\nFtpHost=127.0.0.1\n"
               "FtpPort=2121\nFtpUser=f\nFtpPassword=fp\n"
               "[ServerSetB]\nApiBaseUrl=http://127.0.0.1:8080/index.php?\n"
-              "[Region]\nPingHost=example.net\n[Smtp]\nHost=mail.test\nPort=2525\n");
+              "[Region]\nPingHost=example.net\n[Smtp]\nHost=mail.test\nPort=2525\n"
+              "[Tls]\nCaFile=/etc/test-ca.pem\n");
         const AppConfig config = AppConfig::fromFile(path);
 
         const ServerSet& a = config.serverSet(false);
@@ -86,6 +87,7 @@ private slots:
         QCOMPARE(b.folderName, QString("SEVER B"));
         QCOMPARE(config.regionTestHost, QString("example.net"));
         QCOMPARE(config.smtp.port, 2525);
+        QCOMPARE(config.tlsCaFile, QString("/etc/test-ca.pem"));
     }
 
     void exampleFileHoldsEveryKeyTheProgramReads()
