@@ -1,10 +1,15 @@
 #include "aftersales/AttachmentList.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
+// The size of a regular file that can be opened for reading, else -1. Pipes and devices are no
+// attachments (opening a pipe would wait for a writer).
 qint64 readableSize(const QString& path)
 {
+    if (!QFileInfo(path).isFile())
+        return -1;
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.size() : -1;
 }

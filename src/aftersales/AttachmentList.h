@@ -13,7 +13,7 @@ public:
 
     enum class AddResult {
         Added,
-        Unreadable,  // the file cannot be opened for reading; it is not kept
+        Unreadable,  // not a regular file that can be opened for reading; it is not kept
         TooLarge,    // the total would exceed kMaxTotalBytes; it is not kept
     };
 
