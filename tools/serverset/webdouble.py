@@ -16,7 +16,9 @@ Folders:
 Test switches: a file "<served file>.fault" holding one word per line changes how that file is
 served: status-500 (GET answers 500), short (206 one byte short of the range), ignore-range (200
 with the whole file), silent (GET never answered), silent-head (HEAD never answered),
-silent-info (its file information is never answered).
+silent-info (its file information is never answered). A file STATE/tables/<table>.fault holding
+action names (insertTable, modyTable, queryTable) makes those actions on that table answer with
+an error.
 
 To add another service, write a function handle(request, route_match) and add it to ROUTES with
 its method and path pattern; table API actions go into ACTIONS.
@@ -233,12 +235,22 @@ ACTIONS = {
 
 # ---- routes --------------------------------------------------------------------------------
 
+def failing_actions(store, table):
+    try:
+        return faults_of(store._path(table).with_suffix(""))
+    except ValueError:
+        return set()
+
+
 def handle_api(request, match):
     params = urllib.parse.parse_qsl(request.query, keep_blank_values=True)
     request.log_entry["params"] = params
-    action = ACTIONS.get(dict(params).get("a", ""))
+    name = dict(params).get("a", "")
+    action = ACTIONS.get(name)
     if action is None:
         reply = {"status": "error", "msg": "unknown action"}
+    elif name in failing_actions(request.server.store, dict(params).get("tablename", "")):
+        reply = {"status": "error", "msg": "switched to fail"}
     else:
         try:
             reply = action(request.server.store, params, request)
