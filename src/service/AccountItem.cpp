@@ -15,7 +15,7 @@ AccountItem::AccountItem(QWidget* parent)
     const QPixmap picture(QStringLiteral(":/Img/delete.png"));
     deleteButton->setIcon(picture);
     deleteButton->setIconSize(picture.size());
-    deleteButton->setStyleSheet(QStringLiteral("background:transparent;"));
+    deleteButton->setStyleSheet(QStringLiteral("background:transparent; border:none;"));
     deleteButton->setCursor(Qt::PointingHandCursor);
     connect(deleteButton, &QPushButton::clicked, this, qOverload<>(&AccountItem::removeAccount));
 

@@ -21,6 +21,7 @@ AttachmentPicker::AttachmentPicker(QComboBox* box, QPushButton* summary, QWidget
     // The box takes the list over as its model and its drop-down view.
     m_box->setModel(attachmentView->model());
     m_box->setView(attachmentView);
+    attachmentView->setStyleSheet(QStringLiteral("QLabel{color: white;}"));
     m_box->setEditable(true);
     m_box->lineEdit()->setReadOnly(true);
     m_box->hide();

@@ -5,7 +5,6 @@
 #include "shell/WindowPlacement.h"
 
 namespace {
-// Runs of blanks break the lines at the browser's width.
 const char* const kEnglishText =
     "               Successfully submitted!                                     We have sent you a "
     "repair query code on your phone, which                                     can be used to "
@@ -24,8 +23,12 @@ ShowPictureForm::ShowPictureForm(QWidget* parent)
         "QPushButton{border-image:url(:/Img/canselunselect.png);}"
         "QPushButton:hover{border-image:url(:/Img/canselselect .png);}"));
     centreOverMainWindow(this);
-    if (DataManager::GetInstance()->isEnglish)
+    if (DataManager::GetInstance()->isEnglish) {
+        // Its runs of blanks end the lines when a line holds 58 characters, whatever the font.
+        ui->textBrowserLeft->setLineWrapMode(QTextEdit::FixedColumnWidth);
+        ui->textBrowserLeft->setLineWrapColumnOrWidth(58);
         ui->textBrowserLeft->setPlainText(QString::fromLatin1(kEnglishText));
+    }
 }
 
 ShowPictureForm::~ShowPictureForm()
