@@ -19,9 +19,6 @@ ShowPictureForm::ShowPictureForm(QWidget* parent)
 {
     ui->setupUi(this);
     makeModalFrameless(this);
-    ui->closeBtn->setStyleSheet(QStringLiteral(
-        "QPushButton{border-image:url(:/Img/canselunselect.png);}"
-        "QPushButton:hover{border-image:url(:/Img/canselselect .png);}"));
     centreOverMainWindow(this);
     if (DataManager::GetInstance()->isEnglish) {
         // Its runs of blanks end the lines when a line holds 58 characters, whatever the font.

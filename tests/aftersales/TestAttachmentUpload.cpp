@@ -2,25 +2,18 @@
 #include "Common/KVDAFtpTools.h"
 #include "aftersales/AttachmentList.h"
 #include "aftersales/AttachmentUpload.h"
+#include "support/AfterSales.h"
 #include "support/LocalServers.h"
 
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
 #include <sys/stat.h>
 
-namespace {
+using namespace AfterSales;
 
-QString writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(data);
-    return path;
-}
+namespace {
 
 // A file of the given size without writing its bytes.
 QString sparseFile(const QString& path, qint64 size)
@@ -29,12 +22,6 @@ QString sparseFile(const QString& path, qint64 size)
     file.open(QIODevice::WriteOnly);
     file.resize(size);
     return path;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString uniqueFolder()
@@ -144,9 +131,9 @@ private slots:
                                                             {chinese, blanks, sameName});
         QVERIFY2(outcome.ok(), qPrintable(outcome.detail));
         const QString remote = LocalServers::ftpRoot() + kRepairRoot + folder + "/";
-        QCOMPARE(readAll(remote + "故障照片.jpg"), readAll(chinese));
-        QCOMPARE(readAll(remote + "purchase receipt 2024.pdf"), readAll(blanks));
-        QCOMPARE(readAll(remote + "故障照片(2).jpg"), readAll(sameName));
+        QCOMPARE(readFile(remote + "故障照片.jpg"), readFile(chinese));
+        QCOMPARE(readFile(remote + "purchase receipt 2024.pdf"), readFile(blanks));
+        QCOMPARE(readFile(remote + "故障照片(2).jpg"), readFile(sameName));
         QCOMPARE(QDir(remote).entryList(QDir::Files).size(), 3);
     }
 
@@ -165,10 +152,7 @@ private slots:
 
         const AppConfig saved = AppConfig::instance();
         AppConfig down = saved;
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost);
-        down.setA.ftpPort = probe.serverPort();
-        probe.close();
+        down.setA.ftpPort = closedPort();
         AppConfig::setInstance(down);
         KVDAFtpTools unreachable;
         const UploadStep step = AttachmentUpload::run(&unreachable, AttachmentUpload::Tree::Repair,

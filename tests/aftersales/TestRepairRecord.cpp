@@ -1,19 +1,15 @@
 #include "Common/MySQLManager.h"
 #include "aftersales/RepairDeclaration.h"
 #include "aftersales/RepairStatus.h"
+#include "support/AfterSales.h"
 #include "support/LocalServers.h"
 
 #include <QRandomGenerator>
-#include <QSqlRecord>
-#include <QTcpServer>
 #include <QtTest>
 
-namespace {
+using namespace AfterSales;
 
-QString uniquePhone()
-{
-    return QStringLiteral("13%1").arg(QRandomGenerator::global()->bounded(100000000, 999999999));
-}
+namespace {
 
 QString uniqueCode()
 {
@@ -31,28 +27,6 @@ RepairDeclaration declarationFor(const QString& phone, const QString& code)
     declaration.registerCode = code;
     declaration.findCode = "TH20260105" + code;
     return declaration;
-}
-
-// Every stored row of a register code, each as its 37 values by position, in id order.
-QList<QStringList> storedRows(const QString& code)
-{
-    QSqlQuery query;
-    MySQLManager::GetInstance()->execSql("select * from RepairTabel where FindCode=? order by Model", {code}, query);
-    QList<QStringList> rows;
-    while (query.next()) {
-        QStringList values;
-        for (int column = 0; column < query.record().count(); ++column)
-            values << query.value(column).toString();
-        rows << values;
-    }
-    return rows;
-}
-
-int closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
 }
 
 } // namespace
@@ -88,11 +62,11 @@ private slots:
 
     void rowsAreStoredByPosition()
     {
-        const QString phone = uniquePhone();
+        const QString phone = uniquePhone("13");
         const QString code = uniqueCode();
         const RepairDeclaration declaration = declarationFor(phone, code);
         QVERIFY(declaration.storeRows());
-        const QList<QStringList> rows = storedRows(code);
+        const QList<QStringList> rows = repairRows("FindCode", code);
         QCOMPARE(rows.size(), 3);
         const QStringList& first = rows.at(1);  // ordered by model: RX6, TX12, TX8
         const QStringList& tx8 = rows.at(2);
@@ -127,14 +101,14 @@ private slots:
     {
         QFETCH(QString, value);
         const QString code = uniqueCode();
-        RepairDeclaration declaration = declarationFor(uniquePhone(), code);
+        RepairDeclaration declaration = declarationFor(uniquePhone("13"), code);
         declaration.products = declaration.products.mid(0, 1);
         for (int field : {0, 1, 2, 3, 4, 5, 6})
             declaration.products[0].fields[field] = value;
         for (int field : {0, 2, 3, 4, 5})
             declaration.contact[field] = value;
         QVERIFY(declaration.storeRows());
-        const QList<QStringList> rows = storedRows(code);
+        const QList<QStringList> rows = repairRows("FindCode", code);
         QCOMPARE(rows.size(), 1);
         for (int column : {3, 5, 6, 7, 8, 11, 12, 13, 31, 32, 33, 34})
             QCOMPARE(rows[0].at(column), value);
@@ -142,7 +116,7 @@ private slots:
 
     void statusQueryFindsRowsByPhoneAndByCode()
     {
-        const QString phone = uniquePhone();
+        const QString phone = uniquePhone("13");
         const QString code = uniqueCode();
         QVERIFY(declarationFor(phone, code).storeRows());
         // The after-sales desk ships one product: a tracking number and a new state.
@@ -186,7 +160,7 @@ private slots:
         MySQLManager::GetInstance()->sqlSettings.port = closedPort();
         QList<TableFormt> rows;
         QVERIFY(!RepairStatus::query("13900001111", rows));
-        QVERIFY(!declarationFor(uniquePhone(), uniqueCode()).storeRows());
+        QVERIFY(!declarationFor(uniquePhone("13"), uniqueCode()).storeRows());
     }
 };
 

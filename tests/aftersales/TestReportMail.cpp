@@ -1,37 +1,19 @@
 #include "Common/AppConfig.h"
 #include "aftersales/RepairDeclaration.h"
 #include "aftersales/SmtpMail.h"
+#include "support/AfterSales.h"
 #include "support/LocalServers.h"
 
-#include <QTcpServer>
-#include <QUuid>
 #include <QtTest>
 
-namespace {
+using namespace AfterSales;
 
-QString uniqueAddress()
-{
-    return QStringLiteral("desk-%1@tavlex.test").arg(QUuid::createUuid().toString(QUuid::Id128).left(10));
-}
+namespace {
 
 SmtpAccount serverAccount()
 {
     const AppConfig::Smtp& smtp = AppConfig::instance().smtp;
     return {smtp.host, smtp.port, LocalServers::value("Smtp/User"), LocalServers::value("Smtp/Password")};
-}
-
-// The mail the SMTP server recorded for recipient: its raw text, empty when none arrived.
-QByteArray recordedMail(const QString& recipient)
-{
-    const QDir folder(LocalServers::value("Smtp/MailDir"));
-    for (const QString& name : folder.entryList({"*.eml"}, QDir::Files)) {
-        QFile file(folder.filePath(name));
-        file.open(QIODevice::ReadOnly);
-        const QByteArray text = file.readAll();
-        if (text.startsWith("X-Envelope-From:") && text.contains(recipient.toUtf8()))
-            return text;
-    }
-    return QByteArray();
 }
 
 QString headerOf(const QByteArray& mail, const QByteArray& name)
@@ -41,12 +23,6 @@ QString headerOf(const QByteArray& mail, const QByteArray& name)
             return QString::fromUtf8(line.mid(name.size() + 2).trimmed());
     }
     return QString();
-}
-
-QString htmlOf(const QByteArray& mail)
-{
-    const int start = mail.indexOf("\r\n\r\n");
-    return QString::fromUtf8(QByteArray::fromBase64(mail.mid(start + 4)));
 }
 
 RepairDeclaration sampleDeclaration()
@@ -114,8 +90,8 @@ private slots:
     void serverReceivesTheMail()
     {
         REQUIRE_LOCAL_SERVERS();
-        const QString first = uniqueAddress();
-        const QString second = uniqueAddress();
+        const QString first = uniqueAddress("desk");
+        const QString second = uniqueAddress("desk");
         const RepairDeclaration declaration = sampleDeclaration();
         const SmtpMessage message = declaration.reportMail(LocalServers::value("Smtp/User"), {first, second});
         const SmtpOutcome outcome = SmtpMail::send(serverAccount(), message);
@@ -126,23 +102,20 @@ private slots:
         QCOMPARE(headerOf(mail, "X-Envelope-To"), first + ", " + second);
         QCOMPARE(headerOf(mail, "X-Envelope-From"), LocalServers::value("Smtp/User"));
         QCOMPARE(headerOf(mail, "Subject"), "=?UTF-8?B?" + QString::fromLatin1(QString("TavLex科技").toUtf8().toBase64()) + "?=");
-        QCOMPARE(htmlOf(mail), declaration.mailHtml());
+        QCOMPARE(mailHtml(mail), declaration.mailHtml());
     }
 
     void failuresNameTheirStep()
     {
         REQUIRE_LOCAL_SERVERS();
-        const SmtpMessage message = sampleDeclaration().reportMail(LocalServers::value("Smtp/User"), {uniqueAddress()});
+        const SmtpMessage message = sampleDeclaration().reportMail(LocalServers::value("Smtp/User"), {uniqueAddress("desk")});
 
         SmtpAccount wrongPassword = serverAccount();
         wrongPassword.password = "not-the-password";
         QCOMPARE(SmtpMail::send(wrongPassword, message).step, SmtpStep::Login);
 
         SmtpAccount closed = serverAccount();
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost);
-        closed.port = probe.serverPort();
-        probe.close();
+        closed.port = closedPort();
         QCOMPARE(SmtpMail::send(closed, message).step, SmtpStep::Connect);
 
         SmtpMessage nobody = message;

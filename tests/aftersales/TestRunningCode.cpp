@@ -1,6 +1,7 @@
 #include "Common/MySQLManager.h"
 #include "Common/NetworkWait.h"
 #include "aftersales/RunningCode.h"
+#include "support/AfterSales.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -58,13 +59,6 @@ QString counterRow(const QString& code)
 {
     return QStringLiteral("{\"list\":[{\"ID\":\"A1B2\",\"Code\":\"%1\",\"Date\":\"1\"}],\"status\":\"success\",\"msg\":\"ok\"}")
         .arg(code);
-}
-
-int freePortThatIsClosed()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
 }
 
 } // namespace
@@ -163,7 +157,7 @@ private slots:
     void unreachableServerDrawsNothing()
     {
         MySQLManager::GetInstance()->apiBaseUrl =
-            QStringLiteral("http://127.0.0.1:%1/index.php?").arg(freePortThatIsClosed());
+            QStringLiteral("http://127.0.0.1:%1/index.php?").arg(AfterSales::closedPort());
         QCOMPARE(RunningCode::draw(), QString());
     }
 };

@@ -8,6 +8,7 @@
 #include "service/ProductWidgetForm.h"
 #include "sms/ses.h"
 #include "support/FileDialogAnswerer.h"
+#include "support/AfterSales.h"
 #include "support/LocalServers.h"
 
 #include <QComboBox>
@@ -15,57 +16,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTextEdit>
-#include <QUuid>
 #include <QtTest>
+
+using namespace AfterSales;
 
 namespace {
 
 const QString kFeedbackRoot = QStringLiteral("/qorvel/NewTavlex AssistantV3.2/6Feedback/attachment/");
-
-QString uniquePhone()
-{
-    return QStringLiteral("17%1").arg(QRandomGenerator::global()->bounded(100000000, 999999999));
-}
-
-QString uniqueAddress()
-{
-    return QStringLiteral("feedback-%1@tavlex.test").arg(QUuid::createUuid().toString(QUuid::Id128).left(10));
-}
-
-int closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
-QString writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(data);
-    return path;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-template <typename T>
-T* child(QWidget* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
 
 // The nine values of the form in the order of the record's columns type .. number.
 QStringList formValues(ProductWidgetForm& page)
@@ -142,11 +101,11 @@ private slots:
     }
     void init()
     {
-        m_phone = uniquePhone();
-        m_desk = uniqueAddress();
+        m_phone = uniquePhone("17");
+        m_desk = uniqueAddress("feedback");
         DataManager* data = DataManager::GetInstance();
         data->userContact = QStringList{m_phone, "pilot@tavlex.test", "wx-pilot", "20002", "fb.pilot", "示例路1号"};
-        data->mail.feedbackMailTo = QStringList{m_desk, uniqueAddress()};
+        data->mail.feedbackMailTo = QStringList{m_desk, uniqueAddress("feedback")};
     }
     void cleanup()
     {
@@ -220,9 +179,9 @@ private slots:
         QCOMPARE(templateValues(mail), sample() + QStringList{folder});
 
         const QString remote = LocalServers::ftpRoot() + kFeedbackRoot + folder + "/";
-        QCOMPARE(readAll(remote + "屏幕闪烁.mp4"), readAll(chinese));
-        QCOMPARE(readAll(remote + "log file 1.txt"), readAll(blanks));
-        QCOMPARE(readAll(remote + "屏幕闪烁(2).mp4"), readAll(sameName));
+        QCOMPARE(readFile(remote + "屏幕闪烁.mp4"), readFile(chinese));
+        QCOMPARE(readFile(remote + "log file 1.txt"), readFile(blanks));
+        QCOMPARE(readFile(remote + "屏幕闪烁(2).mp4"), readFile(sameName));
 
         // The form starts again; the success label goes with its timer.
         QCOMPARE(formValues(page), (QStringList{"", "", "", "", "", "", "", ""}));
@@ -250,7 +209,7 @@ private slots:
         fill(page, sample(), {writeFile(m_files.filePath("d/x.txt"), "x")});
         QCOMPARE(submit(page), QString());
         const QString folder = "86" + m_phone + page.lastCode();
-        QCOMPARE(readAll(LocalServers::ftpRoot() + kFeedbackRoot + folder + "/x.txt"), QByteArray("x"));
+        QCOMPARE(readFile(LocalServers::ftpRoot() + kFeedbackRoot + folder + "/x.txt"), QByteArray("x"));
         QCOMPARE(LocalServers::tableRows("ProductWidget", "tell", phone).value(0).value(12), folder);
     }
 

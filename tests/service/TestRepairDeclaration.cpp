@@ -11,6 +11,7 @@
 #include "service/SelectWidgetForm.h"
 #include "service/ShowPictureForm.h"
 #include "support/FileDialogAnswerer.h"
+#include "support/AfterSales.h"
 #include "support/LocalServers.h"
 #include "support/MessageBoxAnswerer.h"
 
@@ -19,50 +20,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
-#include <QSqlRecord>
 #include <QTableWidget>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTextEdit>
-#include <QUuid>
 #include <QtTest>
+
+using namespace AfterSales;
 
 namespace {
 
 const QString kRepairRoot = QStringLiteral("/qorvel/NewTavlex AssistantV3.2/4Maintenance Center/attachment/");
-
-QString uniquePhone()
-{
-    return QStringLiteral("15%1").arg(QRandomGenerator::global()->bounded(100000000, 999999999));
-}
-
-QString uniqueAddress()
-{
-    return QStringLiteral("repair-%1@tavlex.test").arg(QUuid::createUuid().toString(QUuid::Id128).left(10));
-}
-
-int closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
-QString writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(data);
-    return path;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // What a user types into one product block.
 struct ProductInput
@@ -76,15 +43,6 @@ struct ContactInput
 {
     QString user, phone, weChat, qq, courier, consignee;
 };
-
-template <typename T>
-T* child(QWidget* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
 
 void fillProduct(AddProductForm* block, const ProductInput& input)
 {
@@ -148,36 +106,6 @@ private:
     QTimer m_poll;
 };
 
-// Every stored row of a register code, each as its values by position.
-QList<QStringList> storedRows(const QString& column, const QString& value)
-{
-    QSqlQuery query;
-    MySQLManager::GetInstance()->execSql(
-        QStringLiteral("select * from RepairTabel where %1=? order by Model").arg(column), {value}, query);
-    QList<QStringList> rows;
-    while (query.next()) {
-        QStringList values;
-        for (int i = 0; i < query.record().count(); ++i)
-            values << query.value(i).toString();
-        rows << values;
-    }
-    return rows;
-}
-
-QString recordedMail(const QString& recipient)
-{
-    const QDir folder(LocalServers::value("Smtp/MailDir"));
-    for (const QString& name : folder.entryList({"*.eml"}, QDir::Files)) {
-        QFile file(folder.filePath(name));
-        file.open(QIODevice::ReadOnly);
-        const QByteArray text = file.readAll();
-        const QByteArray envelope = text.left(text.indexOf("\r\n"));
-        if (envelope.contains(recipient.toUtf8()))
-            return QString::fromUtf8(QByteArray::fromBase64(text.mid(text.indexOf("\r\n\r\n") + 4)));
-    }
-    return QString();
-}
-
 } // namespace
 
 // A repair declaration from the form to every server: rows in MariaDB, files on the FTP server,
@@ -223,8 +151,8 @@ private slots:
     }
     void init()
     {
-        m_desk = uniqueAddress();
-        DataManager::GetInstance()->mail.repairMailTo = QStringList{m_desk, uniqueAddress()};
+        m_desk = uniqueAddress("repair");
+        DataManager::GetInstance()->mail.repairMailTo = QStringList{m_desk, uniqueAddress("repair")};
         DataManager::GetInstance()->userContact =
             QStringList{"13800000000", "pilot@tavlex.test", "wx-pilot", "20002", "", "示例市示例路1号"};
     }
@@ -302,7 +230,7 @@ private slots:
         child<QPushButton>(page.contactBlock(), "addBtn")->click();
         ProductInput first = sampleProduct("KV30 EV");
         ProductInput second = sampleProduct("RX6 Mini");
-        ContactInput contact = sampleContact(uniquePhone());
+        ContactInput contact = sampleContact(uniquePhone("15"));
         if (field == "model") first.model = value;
         if (field == "serial") first.serial = value;
         if (field == "fault") first.fault = value;
@@ -328,7 +256,7 @@ private slots:
         QPushButton* commit = child<QPushButton>(page.contactBlock(), "commitBtn");
         QVERIFY(!commit->isEnabled());
         QCOMPARE(productFields(page.products()[0]) + contactFields(page.contactBlock()), before);
-        QVERIFY(storedRows("Phone", contact.phone).isEmpty());
+        QVERIFY(repairRows("Phone", contact.phone).isEmpty());
         if (field != "model")
             return;
         // The message goes after three seconds and the button comes back.
@@ -352,7 +280,7 @@ private slots:
 
     void wholeDeclarationReachesEveryServer()
     {
-        const QString phone = uniquePhone();
+        const QString phone = uniquePhone("15");
         const QString chinese = writeFile(m_files.filePath("pictures/故障照片.jpg"), QByteArray(150000, '\x37') + "jpg-end");
         const QString blanks = writeFile(m_files.filePath("docs/purchase receipt 2024.pdf"), "%PDF-1.4 receipt\r\n\0\xff");
         const QString sameName = writeFile(m_files.filePath("other/故障照片.jpg"), "second picture");
@@ -385,7 +313,7 @@ private slots:
         QVERIFY(QRegularExpression("^\\d{6,}$").match(code).hasMatch());
 
         // Two rows, column by column.
-        const QList<QStringList> rows = storedRows("Phone", phone);
+        const QList<QStringList> rows = repairRows("Phone", phone);
         QCOMPARE(rows.size(), 2);
         const QStringList& rx6 = rows[0];
         const QStringList& tx8 = rows[1];
@@ -411,11 +339,11 @@ private slots:
         const QStringList locals = {chinese, blanks, sameName, video};
         QCOMPARE(references.size(), 4);
         for (int i = 0; i < references.size(); ++i)
-            QCOMPARE(readAll(remote + references[i]), readAll(locals[i]));
+            QCOMPARE(readFile(remote + references[i]), readFile(locals[i]));
         QCOMPARE(QDir(remote + folder).entryList(QDir::Files).size(), 4);
 
         // The report mail, to both repair mailboxes.
-        const QString mail = recordedMail(m_desk);
+        const QString mail = mailHtml(recordedMail(m_desk));
         QVERIFY(mail.contains("产品型号: TX8 Pro</p>"));
         QVERIFY(mail.contains("产品附件文件夹: " + folder + "</p>"));
         QVERIFY(mail.contains("手机: " + phone + "</p>"));
@@ -468,7 +396,7 @@ private slots:
         QFETCH(QString, failing);
         QFETCH(QString, message);
         QFETCH(bool, stored);
-        const QString phone = uniquePhone();
+        const QString phone = uniquePhone("15");
         const AppConfig saved = AppConfig::instance();
         if (failing == "web")
             MySQLManager::GetInstance()->apiBaseUrl = QStringLiteral("http://127.0.0.1:%1/index.php?").arg(closedPort());
@@ -506,9 +434,9 @@ private slots:
         QCOMPARE(productFields(page.products()[0]) + productFields(page.products()[1])
                      + contactFields(page.contactBlock()), before);
         QCOMPARE(page.products()[0]->attachments(), first.files);
-        QCOMPARE(storedRows("Phone", phone).size(), stored ? 2 : 0);
+        QCOMPARE(repairRows("Phone", phone).size(), stored ? 2 : 0);
         if (failing == "sms") {
-            const QString code = storedRows("Phone", phone).value(0).value(36);
+            const QString code = repairRows("Phone", phone).value(0).value(36);
             QCOMPARE(shown, message + code);
         }
         if (!stored) {
@@ -536,7 +464,7 @@ private slots:
     void typedTextIsStoredAndMailedAsTyped()
     {
         QFETCH(QString, value);
-        const QString phone = uniquePhone();
+        const QString phone = uniquePhone("15");
         ReportWidgetForm page(nullptr);
         const ProductInput hostile = {value, value, value, value, value, value, value, {}};
         fillProduct(page.products()[0], hostile);
@@ -549,7 +477,7 @@ private slots:
         ConfirmationCloser closer;
         const QString shown = submit(page);
         QVERIFY2(shown.isEmpty(), qPrintable(shown));
-        const QList<QStringList> rows = storedRows("Phone", phone);
+        const QList<QStringList> rows = repairRows("Phone", phone);
         QCOMPARE(rows.size(), 1);
         const QStringList& row = rows[0];
         const QList<QPair<int, QString>> columns = {
@@ -559,7 +487,7 @@ private slots:
         for (const auto& column : columns)
             QCOMPARE(row[column.first], column.second);
 
-        const QString mail = recordedMail(m_desk);
+        const QString mail = mailHtml(recordedMail(m_desk));
         QVERIFY(!mail.isEmpty());
         QVERIFY(mail.contains("产品故障现象描述: " + value.toHtmlEscaped() + "</p>"));
         QVERIFY(mail.contains("详细地址: " + typedContact[5].toHtmlEscaped() + "</p>"));

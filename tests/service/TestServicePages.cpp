@@ -7,6 +7,7 @@
 #include "service/SelectWidgetForm.h"
 #include "service/ShowPictureForm.h"
 #include "service/ShowProgressForm.h"
+#include "support/AfterSales.h"
 #include "support/MessageBoxAnswerer.h"
 
 #include <QLabel>
@@ -14,21 +15,13 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
-#include <QTcpServer>
 #include <QTextBrowser>
 #include <QTreeView>
 #include <QtTest>
 
-namespace {
+using namespace AfterSales;
 
-template <typename T>
-T* child(QWidget* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
+namespace {
 
 QList<FQAQuestion> sampleFaq()
 {
@@ -124,11 +117,8 @@ private slots:
     {
         MySQLManager* manager = MySQLManager::GetInstance();
         const SqlSettings saved = manager->sqlSettings;
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost);
         manager->sqlSettings.hostName = "127.0.0.1";
-        manager->sqlSettings.port = probe.serverPort();
-        probe.close();
+        manager->sqlSettings.port = closedPort();
         SelectWidgetForm page(nullptr);
         child<QLineEdit>(&page, "lineEdit")->setText("13900001111");
         MessageBoxAnswerer answerer;
