@@ -145,6 +145,8 @@ void ReportWidgetForm::reset()
         block->deleteLater();
     }
     productForms.clear();
+    disconnect(contactForm);
+    contactForm->disconnect(this);
     contactForm->hide();
     contactForm->deleteLater();
     contactForm = nullptr;
@@ -221,7 +223,6 @@ void ReportWidgetForm::submit()
 
     const RepairOutcome outcome = RepairSubmission::run(declaration, sms);
     registerCode = declaration.registerCode;
-    findCode = declaration.findCode;
     if (!outcome.succeeded()) {
         // Nothing typed is lost: the blocks stay as they are.
         emit sendInfomation(failureText(outcome));

@@ -55,7 +55,6 @@ private:
     ShowProgressForm* progressStrip = nullptr;
     QString registerCode;
     Sms* sms;
-    QString findCode;
     // A reset asked for while a submission runs waits until it has returned.
     bool submitting = false;
     bool resetPending = false;
