@@ -158,7 +158,16 @@ private slots:
         const QString sameName = writeFile(m_files.filePath("c/屏幕闪烁.mp4"), "another video");
         ProductWidgetForm page(nullptr);
         fill(page, sample(), {chinese, blanks, sameName});
+        // The servers are awaited in local event loops: the button must stay off meanwhile.
+        QPushButton* save = child<QPushButton>(&page, "saveBtn");
+        QList<bool> enabledWhileRunning;
+        QTimer sampler;
+        connect(&sampler, &QTimer::timeout, [&] { enabledWhileRunning << save->isEnabled(); });
+        sampler.start(1);
         QCOMPARE(submit(page), QString());
+        sampler.stop();
+        QVERIFY(!enabledWhileRunning.isEmpty());
+        QVERIFY(!enabledWhileRunning.contains(true));
         QVERIFY(!child<QLabel>(&page, "sucessLabel")->isHidden());
         const QString code = page.lastCode();
         const QString folder = m_phone + code;

@@ -300,7 +300,16 @@ private slots:
         fillContact(page.contactBlock(), sampleContact(phone));
 
         ConfirmationCloser closer;
+        // The servers are awaited in local event loops: the button must stay off meanwhile.
+        QPushButton* commit = child<QPushButton>(page.contactBlock(), "commitBtn");
+        QList<bool> enabledWhileRunning;
+        QTimer sampler;
+        connect(&sampler, &QTimer::timeout, [&] { enabledWhileRunning << commit->isEnabled(); });
+        sampler.start(1);
         QCOMPARE(submit(page), QString());
+        sampler.stop();
+        QVERIFY(!enabledWhileRunning.isEmpty());
+        QVERIFY(!enabledWhileRunning.contains(true));
         QCOMPARE(closer.shown, 1);
         QVERIFY(!child<QLabel>(page.contactBlock(), "sucessLabel")->isHidden());
 
