@@ -8,8 +8,6 @@
 #include <QTimerEvent>
 #include <QUrl>
 
-bool SelectProductForm::isOK = false;
-
 SelectProductForm::SelectProductForm(QWidget* parent)
     : QWidget(parent)
     , form(new Ui::SelectProductForm)

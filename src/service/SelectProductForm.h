@@ -22,9 +22,6 @@ public:
     // Refills user name (empty), phone, WeChat, QQ and consignee from the account.
     void showWidget();
 
-    // A success message is pending; cleared before the block is replaced.
-    static bool isOK;
-
 signals:
     void addProduct();
     void commitProduct();
@@ -42,6 +39,8 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // A success message is pending; its timer then asks for the block to be replaced.
+    bool isOK = false;
     int infoTimerId = 0;
     int refreshTimerId = 0;
     Ui::SelectProductForm* form;
