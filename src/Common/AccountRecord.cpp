@@ -10,6 +10,12 @@ bool holdsRow(const QStringList& values)
     return values.size() >= 2;
 }
 
+// An empty key names no account: as a condition it would match every row whose other key is set.
+bool namesAnAccount(const QString& key)
+{
+    return !key.trimmed().isEmpty();
+}
+
 bool send(const QString& pattern, const QStringList& values, QStringList& out)
 {
     return MySQLManager::GetInstance()->sendPostRequest(out, MySQLManager::formatQuery(pattern, values));
@@ -30,6 +36,8 @@ QString AccountRecord::dateText(const QDate& date)
 
 AccountRecord::Lookup AccountRecord::find(const QString& account, QStringList& values)
 {
+    if (!namesAnAccount(account))
+        return Lookup::Missing;
     QStringList byPhone;
     QStringList byMail;
     const bool phoneAnswered = send(
@@ -51,6 +59,8 @@ AccountRecord::Lookup AccountRecord::find(const QString& account, QStringList& v
 
 AccountRecord::Login AccountRecord::recordLogin(const QString& account, const QDate& today)
 {
+    if (!namesAnAccount(account))
+        return Login::NotRecorded;
     const QString date = dateText(today);
     QStringList values;
     switch (find(account, values)) {
@@ -79,6 +89,8 @@ AccountRecord::Login AccountRecord::recordLogin(const QString& account, const QD
 
 bool AccountRecord::save(const QString& key, const QStringList& values)
 {
+    if (!namesAnAccount(key))
+        return false;
     const QString columns = QStringLiteral("&ID=%2&phono=%3&message=%4&VX=%5&QQ=%6&Facebook=%7"
                                            "&address=%8&Date2=%9&Key=%10&Date=%11");
     QStringList arguments{key};

@@ -22,7 +22,8 @@ public:
         NotRecorded    // the lookup or the write failed; nothing is known to be stored
     };
 
-    // By phone number first, then by e-mail address; the phone row wins when both exist.
+    // By phone number first, then by e-mail address; the phone row wins when both exist. An empty
+    // or blank account is never looked up, registered or saved: it would select strangers' rows.
     static Lookup find(const QString& account, QStringList& values);
     // After a verified log-in: registers an unknown account (phone or e-mail form by the "@"),
     // stamps Date2 of a known one. A failed lookup registers nothing, so no second row appears.

@@ -3,6 +3,7 @@
 #include "Common/ServerSet.h"
 
 #include <QString>
+#include <QStringList>
 
 // Deployment values of the maker's servers, read once from a configuration file so that no
 // address, account or secret lives in the code. The file is looked up in this order:
@@ -46,6 +47,7 @@ public:
     const ServerSet& serverSet(bool overseas) const { return overseas ? setB : setA; }
 
     QString sourcePath;      // file the values came from; empty when none was found
+    QStringList keysRead;    // every key looked for in that file, in order
     ServerSet setA;
     ServerSet setB;
     QString regionTestHost;

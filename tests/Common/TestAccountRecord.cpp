@@ -201,6 +201,30 @@ private slots:
         QCOMPARE(LocalServers::tableRows("PersonInfo", "phono", "13800000000").value(0), before);
         QCOMPARE(rowsOf(account).size(), 0);
     }
+
+    // An empty key as a condition (phono='') would select every e-mail account's row.
+    void emptyAccountTouchesNoRow_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blanks") << "   ";
+    }
+    void emptyAccountTouchesNoRow()
+    {
+        QFETCH(QString, key);
+        QStringList stranger;
+        QVERIFY(MySQLManager::GetInstance()->sendPostRequest(stranger, MySQLManager::formatQuery(
+            "g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=phono='%1'", {""})));
+        QVERIFY2(stranger.size() >= 2, "the server set holds an account without a phone number");
+        const QList<QStringList> before = LocalServers::tableRows("PersonInfo", "ID", stranger.first());
+
+        QStringList values;
+        QCOMPARE(AccountRecord::find(key, values), AccountRecord::Lookup::Missing);
+        QVERIFY(values.isEmpty());
+        QCOMPARE(AccountRecord::recordLogin(key, QDate(2026, 3, 4)), Login::NotRecorded);
+        QVERIFY(!AccountRecord::save(key, {"x", "", "", "", "", "", "", "", "", ""}));
+        QCOMPARE(LocalServers::tableRows("PersonInfo", "ID", stranger.first()), before);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAccountRecord)
