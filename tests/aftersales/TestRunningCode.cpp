@@ -112,9 +112,9 @@ private slots:
         QCOMPARE(api.requests.size(), 2);
         QCOMPARE(api.requests[0].queryItemValue("a"), QString("queryTable"));
         QCOMPARE(api.requests[0].queryItemValue("tablename"), QString("CodeProduct"));
-        QCOMPARE(api.requests[0].queryItemValue("where"), QString("Date=1"));
+        QCOMPARE(api.requests[0].queryItemValue("where"), QString("Date='1'"));
         QCOMPARE(api.requests[1].queryItemValue("a"), QString("modyTable"));
-        QCOMPARE(api.requests[1].queryItemValue("where"), QString("Date=1"));
+        QCOMPARE(api.requests[1].queryItemValue("where"), QString("Date='1'"));
         QCOMPARE(api.requests[1].queryItemValue("Code"), QString("000042"));
     }
 
