@@ -5,6 +5,10 @@
 // real page lands (src/account, src/devicepages, src/service, same class names), delete its block
 // here and in TemporaryPages.cpp and include the real header in its place.
 
+#include "service/FAQuestionWidgetForm.h"
+#include "service/ProductWidgetForm.h"
+#include "service/RepairWidgetForm.h"
+
 #include <QDialog>
 #include <QString>
 #include <QWidget>
@@ -59,33 +63,6 @@ private:
     QStackedWidget* m_stack;
 };
 // ===== END stand-in UpdateWidgetForm and QDevicesWidgetForm ==================================
-
-// ===== BEGIN stand-in RepairWidgetForm (real page: src/service) ==============================
-class RepairWidgetForm : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit RepairWidgetForm(QWidget* parent = nullptr);
-};
-// ===== END stand-in RepairWidgetForm =========================================================
-
-// ===== BEGIN stand-in FAQuestionWidgetForm (real page: src/service) ==========================
-class FAQuestionWidgetForm : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit FAQuestionWidgetForm(QWidget* parent = nullptr);
-};
-// ===== END stand-in FAQuestionWidgetForm =====================================================
-
-// ===== BEGIN stand-in ProductWidgetForm (real page: src/service) =============================
-class ProductWidgetForm : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit ProductWidgetForm(QWidget* parent = nullptr);
-};
-// ===== END stand-in ProductWidgetForm ========================================================
 
 // ===== BEGIN stand-in PersoonlyClassForm (real window: src/account) ==========================
 class PersoonlyClassForm : public QWidget
