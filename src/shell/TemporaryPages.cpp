@@ -65,30 +65,6 @@ void QDevicesWidgetForm::onInitBtn(QString, QString, QString)
 }
 // ===== END stand-in UpdateWidgetForm and QDevicesWidgetForm ==================================
 
-// ===== BEGIN stand-in RepairWidgetForm =======================================================
-RepairWidgetForm::RepairWidgetForm(QWidget* parent)
-    : QWidget(parent)
-{
-    nameStandIn(this, "RepairWidgetForm");
-}
-// ===== END stand-in RepairWidgetForm =========================================================
-
-// ===== BEGIN stand-in FAQuestionWidgetForm ===================================================
-FAQuestionWidgetForm::FAQuestionWidgetForm(QWidget* parent)
-    : QWidget(parent)
-{
-    nameStandIn(this, "FAQuestionWidgetForm");
-}
-// ===== END stand-in FAQuestionWidgetForm =====================================================
-
-// ===== BEGIN stand-in ProductWidgetForm ======================================================
-ProductWidgetForm::ProductWidgetForm(QWidget* parent)
-    : QWidget(parent)
-{
-    nameStandIn(this, "ProductWidgetForm");
-}
-// ===== END stand-in ProductWidgetForm ========================================================
-
 // ===== BEGIN stand-in OnLineForm =============================================================
 OnLineForm::OnLineForm(QWidget* parent)
     : QDialog(parent)

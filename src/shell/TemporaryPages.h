@@ -5,13 +5,17 @@
 // real page lands (src/account, src/devicepages, src/service, same class names), delete its block
 // here and in TemporaryPages.cpp and include the real header in its place.
 
+#include "account/PersoonlyClassForm.h"
+#include "account/QHomeWidgetForm.h"
+#include "service/FAQuestionWidgetForm.h"
+#include "service/ProductWidgetForm.h"
+#include "service/RepairWidgetForm.h"
+
 #include <QDialog>
 #include <QString>
 #include <QWidget>
 
 class QStackedWidget;
-
-#include "account/QHomeWidgetForm.h"
 
 // ===== BEGIN stand-in UpdateWidgetForm and QDevicesWidgetForm (real pages: src/devicepages) ===
 class UpdateWidgetForm : public QWidget
@@ -44,35 +48,6 @@ private:
     QStackedWidget* m_stack;
 };
 // ===== END stand-in UpdateWidgetForm and QDevicesWidgetForm ==================================
-
-// ===== BEGIN stand-in RepairWidgetForm (real page: src/service) ==============================
-class RepairWidgetForm : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit RepairWidgetForm(QWidget* parent = nullptr);
-};
-// ===== END stand-in RepairWidgetForm =========================================================
-
-// ===== BEGIN stand-in FAQuestionWidgetForm (real page: src/service) ==========================
-class FAQuestionWidgetForm : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit FAQuestionWidgetForm(QWidget* parent = nullptr);
-};
-// ===== END stand-in FAQuestionWidgetForm =====================================================
-
-// ===== BEGIN stand-in ProductWidgetForm (real page: src/service) =============================
-class ProductWidgetForm : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit ProductWidgetForm(QWidget* parent = nullptr);
-};
-// ===== END stand-in ProductWidgetForm ========================================================
-
-#include "account/PersoonlyClassForm.h"
 
 // ===== BEGIN stand-in OnLineForm (real window: src/devicepages) ==============================
 class OnLineForm : public QDialog

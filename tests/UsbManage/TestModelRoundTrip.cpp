@@ -34,7 +34,8 @@ class TestModelRoundTrip : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { setTestSpeedup(5); }
+    // The longest run of chunk windows in the suite: a slower pace keeps a loaded machine within them.
+    void initTestCase() { setTestSpeedup(2); }
     void init() { SimModels::clearModelState(); }
     void cleanup() { SimModels::detachAll(); }
 

@@ -125,7 +125,7 @@ class ServerSet:
     def start_smtp(self):
         mail = self.dir / "mail"
         # The account matches the report-mail account of the sample "Maintenance.ini".
-        port, user, password = free_port(), "service@tavlex.test", "sample-mail-password"
+        port, user, password = free_port(), "service@tavlex.test", "sample-only"
         process = self.spawn("smtp", [PYTHON, str(HERE / "smtpd.py"), "--port", str(port),
                                       "--mail-dir", str(mail), "--user", user,
                                       "--password", password], "smtp.log")

@@ -41,7 +41,9 @@ def main():
         ok = (isinstance(auth_data, LoginPassword)
               and auth_data.login.decode() == args.user
               and auth_data.password.decode() == args.password)
-        return AuthResult(success=ok)
+        # handled=False: the server answers a refused login with 535 itself (the default
+        # leaves the client waiting for an answer that never comes).
+        return AuthResult(success=ok, handled=False)
 
     controller = Controller(Recorder(folder), hostname="127.0.0.1", port=args.port,
                             authenticator=authenticator, auth_require_tls=False)

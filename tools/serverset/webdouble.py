@@ -18,7 +18,8 @@ served: status-500 (GET answers 500), short (206 one byte short of the range), i
 with the whole file), silent (GET never answered), silent-head (HEAD never answered),
 silent-info (its file information is never answered), flood (GET sends 100 MB more than the
 range, without a length, until the client hangs up), trickle (GET sends one byte every 50 ms),
-announce=N (HEAD announces N bytes).
+announce=N (HEAD announces N bytes). A file STATE/tables/<table>.fault holding action names
+(insertTable, modyTable, queryTable) makes those actions on that table answer with an error.
 
 Latency: --latency-ms L (or GET /control?latency_ms=L at run time) makes the double answer as a
 server L ms away would: each request waits L before it is answered, and each new connection
@@ -340,12 +341,22 @@ ACTIONS = {
 
 # ---- routes --------------------------------------------------------------------------------
 
+def failing_actions(store, table):
+    try:
+        return faults_of(store._path(table).with_suffix(""))
+    except ValueError:
+        return set()
+
+
 def handle_api(request, match):
     params = urllib.parse.parse_qsl(request.query, keep_blank_values=True)
     request.log_entry["params"] = params
-    action = ACTIONS.get(dict(params).get("a", ""))
+    name = dict(params).get("a", "")
+    action = ACTIONS.get(name)
     if action is None:
         reply = {"status": "error", "msg": "unknown action"}
+    elif name in failing_actions(request.server.store, dict(params).get("tablename", "")):
+        reply = {"status": "error", "msg": "switched to fail"}
     else:
         try:
             reply = action(request.server.store, params, request)

@@ -1,0 +1,70 @@
+#include "aftersales/AttachmentUpload.h"
+
+#include "Common/KVDAFtpTools.h"
+#include "aftersales/AttachmentList.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace {
+QString numbered(const QString& name, int number)
+{
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString suffix = QStringLiteral("(%1)").arg(number);
+    return dot > 0 ? name.left(dot) + suffix + name.mid(dot) : name + suffix;
+}
+} // namespace
+
+QStringList AttachmentUpload::remoteNames(const QStringList& paths)
+{
+    QStringList names;
+    QSet<QString> taken;
+    for (const QString& path : paths) {
+        const QString own = AttachmentList::fileName(path);
+        QString name = own;
+        for (int number = 2; taken.contains(name.toLower()); ++number)
+            name = numbered(own, number);
+        taken.insert(name.toLower());
+        names.append(name);
+    }
+    return names;
+}
+
+UploadOutcome AttachmentUpload::run(KVDAFtpTools* tools, Tree tree, const QString& folder,
+                                    const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return {};
+
+    // The transfer stores each file under its local name: links named as on the server give
+    // every file its remote name without copying it.
+    QTemporaryDir staging;
+    if (!staging.isValid())
+        return {UploadStep::OpenFile, staging.errorString()};
+    const QStringList names = remoteNames(paths);
+    QStringList staged;
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString link = QDir(staging.path()).filePath(names.at(i));
+        if (!QFile::link(QFileInfo(paths.at(i)).absoluteFilePath(), link))
+            return {UploadStep::OpenFile, paths.at(i)};
+        staged.append(link);
+    }
+
+    UploadOutcome outcome;
+    QEventLoop loop;
+    QObject::connect(tools, &KVDAFtpTools::UploadFinished, &loop,
+                     [&](UploadStep step, const QString& detail) {
+                         outcome = {step, detail};
+                         loop.quit();
+                     });
+    if (tree == Tree::Repair)
+        tools->onCreateFolder(folder, staged);
+    else
+        tools->onCreateFolderProduct(folder, staged);
+    loop.exec();
+    return outcome;
+}

@@ -1,0 +1,112 @@
+#include "service/FAQuestionWidgetForm.h"
+#include "ui_FAQuestionWidgetForm.h"
+
+#include "Common/DataManager.h"
+#include "aftersales/TableViewSortFilterModelBase.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStandardItemModel>
+
+namespace {
+QRegularExpression searchExpression(const QString& text)
+{
+    return QRegularExpression(text, QRegularExpression::CaseInsensitiveOption);
+}
+} // namespace
+
+FAQuestionWidgetForm::FAQuestionWidgetForm(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::FAQuestionWidgetForm)
+{
+    ui->setupUi(this);
+    auto* model = new QStandardItemModel(ui->treeView);
+    const QList<FQAQuestion>& sections = DataManager::GetInstance()->faqList;
+    for (const FQAQuestion& section : sections) {
+        auto* root = new QStandardItem(section.root);
+        for (const QString& question : section.children)
+            root->appendRow(new QStandardItem(question));
+        model->appendRow(root);
+    }
+    if (!sections.isEmpty() && !sections.first().children.isEmpty()) {
+        ui->headLabel->setText(sections.first().children.first());
+        ui->textBrowser->append(sections.first().contents.value(0));
+    }
+
+    proxyModel = new TableViewSortFilterModelBase(this);
+    proxyModel->setSourceModel(model);
+    ui->treeView->setModel(proxyModel);
+    ui->treeView->setHeaderHidden(true);
+    connect(ui->treeView, &QTreeView::clicked, this, &FAQuestionWidgetForm::OnlineTreeViewDoubleClick);
+    connect(ui->lineEdit, &QLineEdit::textChanged, this, &FAQuestionWidgetForm::onInitTree);
+    ui->treeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui->treeView->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("background-image: url(:/Img/VerticalCalibrationbaBackgroudImage.png);"));
+    ui->treeView->setFocusPolicy(Qt::NoFocus);
+
+    if (!sections.isEmpty()) {
+        const QModelIndex first = proxyModel->index(0, 0);
+        ui->treeView->expand(first);
+        if (proxyModel->rowCount(first) > 0)
+            ui->treeView->setCurrentIndex(proxyModel->index(0, 0, first));
+    }
+}
+
+FAQuestionWidgetForm::~FAQuestionWidgetForm()
+{
+    delete ui;
+}
+
+void FAQuestionWidgetForm::OnlineTreeViewDoubleClick(const QModelIndex& index)
+{
+    const QString text = index.data().toString();
+    const QString parentText = index.parent().data().toString();
+    qDebug() << "the onLineTreeViewDoubleClick : " << QStringLiteral("当前选中：%1\n").arg(text)
+             << QStringLiteral("父级：%1\n").arg(parentText);
+    ui->treeView->setExpanded(index, !ui->treeView->isExpanded(index));
+    if (parentText.isEmpty())
+        return;
+
+    ui->headLabel->clear();
+    ui->headLabel->setText(text);
+    ui->textBrowser->clear();
+    for (const FQAQuestion& section : qAsConst(DataManager::GetInstance()->faqList)) {
+        if (section.root != parentText)
+            continue;
+        const int question = section.children.indexOf(text);
+        if (question >= 0) {
+            ui->textBrowser->append(section.contents.value(question));
+            return;
+        }
+    }
+}
+
+void FAQuestionWidgetForm::on_pushButton_clicked()
+{
+    proxyModel->setFilterRegularExpression(searchExpression(ui->lineEdit->text()));
+    ui->treeView->expandAll();
+}
+
+void FAQuestionWidgetForm::onInitTree(const QString&)
+{
+    if (!ui->lineEdit->text().isEmpty())
+        return;
+    proxyModel->setFilterRegularExpression(searchExpression(QString()));
+    ui->treeView->expandAll();
+}
+
+void FAQuestionWidgetForm::mousePressEvent(QMouseEvent*)
+{
+}
+
+void FAQuestionWidgetForm::mouseMoveEvent(QMouseEvent*)
+{
+}
+
+void FAQuestionWidgetForm::mouseReleaseEvent(QMouseEvent* event)
+{
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    QWidget::mouseReleaseEvent(event);
+}

@@ -1,0 +1,80 @@
+#include "service/RepairWidgetForm.h"
+#include "ui_RepairWidgetForm.h"
+
+#include "service/ReportWidgetForm.h"
+#include "service/SelectWidgetForm.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+namespace {
+const char* const kIdleLook =
+    "QPushButton{border-image: url(:/Img/NoenterBtn.png); color: rgb(28, 99, 164); font: 16px \"Microsoft YaHei UI\";}"
+    "QPushButton:hover{border-image: url(:/Img/enterBtn.png); color: #52DCFF;}";
+const char* const kSelectedLook =
+    "QPushButton{border-image: url(:/Img/enterBtn.png); color: #52DCFF; font: 16px \"Microsoft YaHei UI\";}";
+} // namespace
+
+RepairWidgetForm::RepairWidgetForm(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::RepairWidgetForm)
+{
+    ui->setupUi(this);
+    setTabLook(ui->pushButton01, false);
+    setTabLook(ui->pushButton02, false);
+    ui->pushButton01->setProperty("name", 0);
+    ui->pushButton02->setProperty("name", 1);
+    connect(ui->pushButton01, &QPushButton::clicked, this, &RepairWidgetForm::onGoToPageFun);
+    connect(ui->pushButton02, &QPushButton::clicked, this, &RepairWidgetForm::onGoToPageFun);
+    reportForm = new ReportWidgetForm(nullptr);
+    selectForm = new SelectWidgetForm(nullptr);
+    ui->stackedWidget->addWidget(reportForm);
+    ui->stackedWidget->addWidget(selectForm);
+    ui->stackedWidget->setCurrentIndex(0);
+    setTabLook(ui->pushButton01, true);
+}
+
+RepairWidgetForm::~RepairWidgetForm()
+{
+    delete ui;
+}
+
+void RepairWidgetForm::setTabLook(QPushButton* tab, bool selected)
+{
+    tab->setStyleSheet(QString::fromLatin1(selected ? kSelectedLook : kIdleLook));
+    const bool declaration = tab == ui->pushButton01;
+    const QString icon = declaration ? (selected ? QStringLiteral(":/Img/repairWidgetHover.png")
+                                                 : QStringLiteral(":/Img/repairWidgetEnter.png"))
+                                     : (selected ? QStringLiteral(":/Img/selectWidgetHover.png")
+                                                 : QStringLiteral(":/Img/selectWidgetEnter.png"));
+    tab->setIcon(QIcon(icon));
+}
+
+void RepairWidgetForm::onGoToPageFun()
+{
+    setTabLook(ui->pushButton01, false);
+    setTabLook(ui->pushButton02, false);
+    const QVariant name = sender() ? sender()->property("name") : QVariant();
+    if (!name.isValid())
+        return;
+    const int page = name.toInt();
+    if (page == 0)
+        setTabLook(ui->pushButton01, true);
+    else if (page == 1)
+        setTabLook(ui->pushButton02, true);
+    ui->stackedWidget->setCurrentIndex(page);
+}
+
+void RepairWidgetForm::mousePressEvent(QMouseEvent*)
+{
+}
+
+void RepairWidgetForm::mouseMoveEvent(QMouseEvent*)
+{
+}
+
+void RepairWidgetForm::mouseReleaseEvent(QMouseEvent* event)
+{
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    QWidget::mouseReleaseEvent(event);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+// Helpers of the after-sales tests: names no other test uses, files, the rows and mails the
+// servers of the local server set received, and children of forms by object name.
+namespace AfterSales {
+
+// An 11-digit phone number starting with prefix (2 digits), new for each call.
+QString uniquePhone(const QString& prefix);
+// An e-mail address of the test domain, new for each call.
+QString uniqueAddress(const QString& name);
+// A loopback port on which nothing listens.
+int closedPort();
+
+// Writes data to path, making its folders.
+QString writeFile(const QString& path, const QByteArray& data);
+QByteArray readFile(const QString& path);
+
+// The RepairTabel rows whose column equals value, each as its values by position, by model.
+QList<QStringList> repairRows(const QString& column, const QString& value);
+// The raw text of the mail the SMTP server received for recipient; empty when none arrived.
+QByteArray recordedMail(const QString& recipient);
+// The HTML of a recorded report mail.
+QString mailHtml(const QByteArray& mail);
+
+template <typename T>
+T* child(QWidget* parent, const char* name)
+{
+    T* found = parent->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
+
+} // namespace AfterSales
