@@ -1,5 +1,7 @@
 #include "support/LocalServers.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -32,4 +34,14 @@ QString LocalServers::value(const QString& key)
 QString LocalServers::webUrl(const QString& path)
 {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(webPort()).arg(path);
+}
+
+QString LocalServers::serve(const QString& relativePath, const QByteArray& bytes)
+{
+    const QString local = value("Web/State") + "/files/" + relativePath;
+    QDir().mkpath(QFileInfo(local).absolutePath());
+    QFile file(local);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+    return "/home/qorvel/" + relativePath;
 }
