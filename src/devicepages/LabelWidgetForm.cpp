@@ -6,7 +6,7 @@ LabelWidgetForm::LabelWidgetForm(QWidget* parent)
     , ui(new Ui::LabelWidgetForm)
 {
     ui->setupUi(this);
-    setStyleSheet(QStringLiteral("border-image:url(:/Img/NormalImport_modellistbox.png);}"));
+    setStyleSheet(QStringLiteral("#LabelWidgetForm{border-image:url(:/Img/NormalImport_modellistbox.png);}"));
 }
 
 LabelWidgetForm::~LabelWidgetForm()

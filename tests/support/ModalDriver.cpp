@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextBrowser>
 
@@ -33,7 +34,8 @@ ModalDriver& ModalDriver::thenFile(const QString& path)
             files->reject();
             return;
         }
-        files->selectFile(path);
+        // Typed as a user types it: the dialog takes the name from its line edit.
+        files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
         QMetaObject::invokeMethod(files, "accept");
     });
 }
