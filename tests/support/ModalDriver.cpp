@@ -63,6 +63,9 @@ void ModalDriver::poll()
         if (!stepFits && !isBox)
             continue;  // runs by itself
         m_handled.insert(dialog);
+        // A dialog that ends is forgotten at once: the next one may take its address.
+        connect(dialog, &QDialog::finished, this, [this, dialog] { m_handled.remove(dialog); });
+        connect(dialog, &QObject::destroyed, this, [this, dialog] { m_handled.remove(dialog); });
         opened << QString::fromLatin1(dialog->metaObject()->className());
         if (isBox)
             boxTexts << dialog->findChild<QTextBrowser*>(QStringLiteral("textBrowserLeft"))->toPlainText();
