@@ -58,15 +58,17 @@ inline QString minimiseButton()
 // The tabs of the devices page and the offline devices window: 0 firmware, 1 export, 2 import.
 inline QString deviceTab(int tab, bool selected)
 {
-    static const char* const normalIcons[] = {"updateListEnter.png", "modelOutputEnter.png", "modelInputEnter.png"};
-    static const char* const selectedIcons[] = {"updateListHover.png", "modelOutputHover.png", "modelInputHover.png"};
+    static const char* const normalIcons[] = {":/Img/updateListEnter.png", ":/Img/modelOutputEnter.png",
+                                              ":/Img/modelInputEnter.png"};
+    static const char* const selectedIcons[] = {":/Img/updateListHover.png", ":/Img/modelOutputHover.png",
+                                                ":/Img/modelInputHover.png"};
     const int i = qBound(0, tab, 2);
     if (selected)
         return QStringLiteral("QPushButton{border-image: url(:/Img/enterBtn.png); color: #52DCFF;"
-                              " font: 16px \"Microsoft YaHei UI\"; qproperty-icon: url(:/Img/%1);}")
+                              " font: 16px \"Microsoft YaHei UI\"; qproperty-icon: url(%1);}")
             .arg(QLatin1String(selectedIcons[i]));
     return QStringLiteral("QPushButton{border-image: url(:/Img/NoenterBtn.png); color: rgb(28, 99, 164);"
-                          " font: 16px \"Microsoft YaHei UI\"; qproperty-icon: url(:/Img/%1);}"
+                          " font: 16px \"Microsoft YaHei UI\"; qproperty-icon: url(%1);}"
                           "QPushButton:hover{border-image: url(:/Img/enterBtn.png); color: #52dcff;}")
         .arg(QLatin1String(normalIcons[i]));
 }

@@ -23,8 +23,9 @@ constexpr int IdentificationLimitMs = 15000;
 
 QString panelStyle(const char* name, bool hover)
 {
-    return QStringLiteral("#%1{border-image: url(:/Img/%2);}")
-        .arg(QLatin1String(name), hover ? QStringLiteral("deviceWidgethover.png") : QStringLiteral("deviceWidget.png"));
+    return QStringLiteral("#%1{border-image: url(%2);}")
+        .arg(QLatin1String(name), hover ? QStringLiteral(":/Img/deviceWidgethover.png")
+                                        : QStringLiteral(":/Img/deviceWidget.png"));
 }
 
 }  // namespace
