@@ -22,6 +22,10 @@ public:
     // pages) or over the main window, and returns the dialog's result.
     static int runJob(bool offline, const QString& title, int type, const QString& arg = QString());
 
+    // A model name as the pages show it: names from the transmitter and from model files keep
+    // their NUL fill, which is not shown.
+    static QString shownName(const QString& name) { return QString(name).remove(QChar(0)); }
+
     // A file name made of a name from a device, a file or a table: path separators and a
     // leading dot cannot make it name another folder.
     static QString safeFileName(const QString& name);

@@ -38,7 +38,7 @@ void InputShowListForm::initWidget()
     for (int k = 0; k < nameLabels.size(); ++k) {
         nameLabels.at(k)->setVisible(k < modelNames.size());
         if (k < modelNames.size())
-            nameLabels.at(k)->setText(modelNames.at(k));
+            nameLabels.at(k)->setText(DevicePages::shownName(modelNames.at(k)));
     }
     ui->pushButton->setEnabled(ImportStaging::present());
 }
@@ -50,7 +50,7 @@ void InputShowListForm::onDealTurnPageFun()
     for (int k = 0; k < nameLabels.size(); ++k) {
         nameLabels.at(k)->setVisible(k < shown);
         if (k < shown)
-            nameLabels.at(k)->setText(modelNames.at(first + k));
+            nameLabels.at(k)->setText(DevicePages::shownName(modelNames.at(first + k)));
     }
 }
 

@@ -71,7 +71,7 @@ void InputWidgetForm::addProductItem()
     QWidget* contents = ui->scrollAreaWidgetContents;
     const auto& boxes = m_assignment.boxes();
     for (int k = 0; k < boxes.size(); ++k) {
-        auto* box = new QCheckBox(boxes.at(k).name, contents);
+        auto* box = new QCheckBox(DevicePages::shownName(boxes.at(k).name), contents);
         box->setGeometry(0, LineHeight * k, 250, LineHeight);
         box->setStyleSheet(PageStyles::modelBox());
         box->show();
@@ -88,7 +88,7 @@ void InputWidgetForm::addUpdateItem()
     const auto& rows = m_assignment.rows();
     for (int r = 0; r < rows.size(); ++r) {
         auto* row = new LabelWidgetForm(contents);
-        row->setLabel1(rows.at(r).label1());
+        row->setLabel1(DevicePages::shownName(rows.at(r).label1()));
         row->setGeometry(0, LineHeight * r, 405, LineHeight);
         row->show();
         row->setProperty("name", r);
@@ -116,8 +116,8 @@ void InputWidgetForm::refresh()
     const auto& rows = m_assignment.rows();
     for (int r = 0; r < rows.size(); ++r) {
         LabelWidgetForm* row = slotRows.at(r);
-        row->setLabel1(rows.at(r).label1());
-        row->setLabel2(rows.at(r).label2());
+        row->setLabel1(DevicePages::shownName(rows.at(r).label1()));
+        row->setLabel2(DevicePages::shownName(rows.at(r).label2()));
         const SlotAssignment::RowLook look = rows.at(r).look;
         const QString& style = look == SlotAssignment::RowLook::Free
                                    ? FreeRow

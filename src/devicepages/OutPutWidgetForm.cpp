@@ -66,7 +66,7 @@ void OutPutWidgetForm::initWidget()
         QCheckBox* box = modelBoxes.at(k);
         box->setVisible(k < modelNames.size());
         if (k < modelNames.size())
-            box->setText(modelNames.at(k));
+            box->setText(DevicePages::shownName(modelNames.at(k)));
         box->setChecked(false);
     }
 }
@@ -79,7 +79,7 @@ void OutPutWidgetForm::onDealTurnPageFun()
         QCheckBox* box = modelBoxes.at(k);
         if (k < shown) {
             box->show();
-            box->setText(modelNames.at(first + k));
+            box->setText(DevicePages::shownName(modelNames.at(first + k)));
             box->setChecked(tickStates.at(first + k) == Ticked);
         } else {
             box->hide();

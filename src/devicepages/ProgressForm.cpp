@@ -61,11 +61,9 @@ ProgressForm::ProgressForm(QWidget* parent, QString title, int type, QString arg
     movie->start();
     ui->showInfoLabel->hide();
 
-    QPalette backdrop = palette();
-    backdrop.setBrush(QPalette::Window,
-                      QBrush(QPixmap(QStringLiteral(":/Img/progressForm.png"))
-                                 .scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    setPalette(backdrop);
+    // The form's transparent style would hide a palette background: the picture is painted.
+    m_backdrop = QPixmap(QStringLiteral(":/Img/progressForm.png"))
+                     .scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
     m_worker = createWorker(type, arg);
     connect(m_worker, SIGNAL(sendProgress(int)), this, SLOT(progressValue(int)));
@@ -134,6 +132,7 @@ QThread* ProgressForm::createWorker(int type, const QString& arg)
 void ProgressForm::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.drawPixmap(0, 0, m_backdrop);
     painter.fillRect(0, 0, width(), height(), QColor(255, 255, 255, 50));
 }
 

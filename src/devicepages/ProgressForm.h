@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 #include <QString>
 
 class QThread;
@@ -52,6 +53,7 @@ private:
     void onWorkerFinished();
 
     Ui::ProgressForm* ui;
+    QPixmap m_backdrop;
     QThread* m_worker = nullptr;
     bool m_running = false;
 };

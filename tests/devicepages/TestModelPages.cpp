@@ -143,7 +143,7 @@ private slots:
                 clickWhenEnabled(dialog, "upBtn");
             auto* form = static_cast<InputWidgetForm*>(dialog);
             QCOMPARE(form->slotRows.at(3)->getLabel2(), QString("---"));
-            QCOMPARE(form->slotRows.at(0)->getLabel2(), QString("Model 0") + QString(13, QChar(0)));
+            QCOMPARE(form->slotRows.at(0)->getLabel2(), QString("Model 0"));
             clickWhenEnabled(dialog, "sureBtn");
         });
         run([&] { buttonOf(files, "pushButton")->click(); });

@@ -86,7 +86,7 @@
     </message>
     <message>
         <source>全选</source>
-        <translation>Select all</translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>重设</source>
@@ -128,11 +128,11 @@
     </message>
     <message>
         <source>模型导出</source>
-        <translation>Model export</translation>
+        <translation>Export</translation>
     </message>
     <message>
         <source>模型导入</source>
-        <translation>Model import</translation>
+        <translation>Import</translation>
     </message>
 </context>
 <context>
@@ -162,11 +162,11 @@
     </message>
     <message>
         <source> 刷新模型列表</source>
-        <translation> Refresh model list</translation>
+        <translation> Refresh</translation>
     </message>
     <message>
         <source>全选</source>
-        <translation>Select all</translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>导 出</source>
@@ -193,7 +193,7 @@
     <name>OutputStartForm</name>
     <message>
         <source>加载遥控器模型</source>
-        <translation>Load transmitter models</translation>
+        <translation>Load models</translation>
     </message>
     <message>
         <source>加载模型数据...</source>
@@ -208,7 +208,7 @@
     </message>
     <message>
         <source>请确保范围内有且仅有一个预设型号接收机处于更新状态！</source>
-        <translation>Make sure exactly one receiver of the chosen model nearby is waiting in its update state!</translation>
+        <translation>Keep exactly one such receiver in its update state!</translation>
     </message>
     <message>
         <source>提示</source>
@@ -231,15 +231,15 @@
     <name>QDevicesWidgetForm</name>
     <message>
         <source>固件更新</source>
-        <translation>Firmware update</translation>
+        <translation>Firmware</translation>
     </message>
     <message>
         <source>模型导出</source>
-        <translation>Model export</translation>
+        <translation>Export</translation>
     </message>
     <message>
         <source>模型导入</source>
-        <translation>Model import</translation>
+        <translation>Import</translation>
     </message>
 </context>
 <context>
