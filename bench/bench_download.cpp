@@ -1,8 +1,15 @@
 // Throughput and peak memory of the three-range download against a single-connection curl
-// fetch of the same file, both from a web double started on 127.0.0.1 for the run.
+// fetch of the same file, both from a web double started on 127.0.0.1 for the run; then the
+// time of a start-up queue of small files from a server 50 ms away, next to the floor that
+// the protocol's round trips set.
 //
 //   bench_download [size in MiB, default 200]
+#include "Common/AppConfig.h"
+#include "Common/DataManager.h"
 #include "Common/DownloadControl.h"
+#include "Common/KVDAFtpTools.h"
+#include "Common/NetworkAccess.h"
+#include "Common/NetworkWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +17,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -24,6 +32,14 @@
 namespace {
 
 const int kRounds = 3;
+const int kQueueFiles = 50;
+const int kQueueFileBytes = 2000;
+const int kLatencyMs = 50;
+// Round trips one after another per file, as the protocol asks them: file information, size,
+// then the three ranges side by side; an unchanged file needs only its information.
+const int kRoundTripsChanged = 3;
+const int kRoundTripsUnchanged = 1;
+const qint64 kCurlBufferBytes = 1 << 20;  // as the program's read buffer per part
 
 qint64 statusKiB(const char* key)
 {
@@ -111,11 +127,16 @@ size_t toFile(char* data, size_t size, size_t count, void* file)
     return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size;
 }
 
+// curl under the program's conditions: a new file each round, a write buffer of the size the
+// program reads into.
 Run curlDownload(const QByteArray& url, const QString& path, qint64 size)
 {
+    QFile::remove(path);
     FILE* out = std::fopen(path.toLocal8Bit().constData(), "wb");
+    std::setvbuf(out, nullptr, _IOFBF, kCurlBufferBytes);
     CURL* curl = curl_easy_init();
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, long(kCurlBufferBytes));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, toFile);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, out);
     QElapsedTimer clock;
@@ -135,6 +156,44 @@ double median(QVector<double> values)
     return values.at(values.size() / 2);
 }
 
+void setLatency(int port, int milliseconds)
+{
+    QNetworkReply* reply = NetworkAccess::shared().get(QNetworkRequest(
+        QUrl(QString("http://127.0.0.1:%1/control?latency_ms=%2").arg(port).arg(milliseconds))));
+    NetworkWait::waitForReply(reply);
+    delete reply;
+}
+
+// The start-up queue through the program's download service; seconds until DownloadFinished.
+double runQueue(const QString& dir, const QStringList& files, bool* failed)
+{
+    KVDAFtpTools* tools = KVDAFtpTools::GetInstance();
+    QEventLoop loop;
+    bool done = false;
+    const auto finished = QObject::connect(tools, &KVDAFtpTools::DownloadFinished, [&] {
+        done = true;
+        loop.quit();
+    });
+    const auto lost = QObject::connect(tools, &KVDAFtpTools::FileDownloadFailed, [&] { *failed = true; });
+    QElapsedTimer clock;
+    clock.start();
+    tools->downLoadFiles(dir, files);
+    if (!done)
+        loop.exec();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    QObject::disconnect(finished);
+    QObject::disconnect(lost);
+    return seconds;
+}
+
+void printQueueFigure(const char* what, double seconds, int roundTrips)
+{
+    const double floor = kQueueFiles * roundTrips * kLatencyMs / 1000.0;
+    std::printf("%-26s %8.2f s   floor %5.2f s (%d files x %d round trips x %d ms)   %.1f round trips per file\n",
+                what, seconds, floor, kQueueFiles, roundTrips, kLatencyMs,
+                seconds * 1000.0 / kLatencyMs / kQueueFiles);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -152,6 +211,12 @@ int main(int argc, char** argv)
     const QList<qint64> sizes{mib * 1024 * 1024, qMax<qint64>(1, mib / 10) * 1024 * 1024};
     for (qint64 size : sizes)
         writeFile(content.path() + QString("/files/bench/%1/big.bin").arg(size), size);
+    QStringList queue;
+    for (int i = 0; i < kQueueFiles; ++i) {
+        const QString name = QString("bench/queue/file-%1.ini").arg(i, 2, 10, QChar('0'));
+        writeFile(content.path() + "/files/" + name, kQueueFileBytes);
+        queue << "/home/qorvel/" + name;
+    }
 
     const int port = freePort();
     QProcess web;
@@ -179,8 +244,17 @@ int main(int argc, char** argv)
         const QString url = QString("http://127.0.0.1:%1/download/bench/%2/big.bin").arg(port).arg(size);
         QVector<double> ranged, single, peaks;
         for (int round = 0; round < kRounds; ++round) {
-            const Run r = rangedDownload(url, target.path() + "/", size);
-            const Run c = curlDownload(url.toUtf8(), target.path() + "/curl.bin", size);
+            // Alternating order: neither side always meets a cold or a warm page cache.
+            Run r, c;
+            const QString curlFile = target.path() + QString("/curl-%1.bin").arg(round);
+            if (round % 2 == 0) {
+                r = rangedDownload(url, target.path() + "/", size);
+                c = curlDownload(url.toUtf8(), curlFile, size);
+            } else {
+                c = curlDownload(url.toUtf8(), curlFile, size);
+                r = rangedDownload(url, target.path() + "/", size);
+            }
+            QFile::remove(curlFile);
             if (!r.ok || !c.ok) {
                 std::fprintf(stderr, "download failed (ranges %d, curl %d)\n", r.ok, c.ok);
                 status = 1;
@@ -192,6 +266,26 @@ int main(int argc, char** argv)
         std::printf("%10.0f  %22.1f  %22.1f  %16.0f\n", size / 1048576.0, median(ranged), median(single),
                     *std::max_element(peaks.begin(), peaks.end()));
     }
+
+    // The start-up queue, from a server kLatencyMs away, through the program's own service.
+    AppConfig config = AppConfig::fromFile(QString());
+    config.setA.apiBaseUrl = QString("http://127.0.0.1:%1/index.php?").arg(port);
+    AppConfig::setInstance(config);
+    DataManager::GetInstance()->isOverseas = false;
+    setLatency(port, kLatencyMs);
+    QTemporaryDir queueDir;
+    bool failed = false;
+    std::printf("\nstart-up queue of %d files of %d bytes, server %d ms away\n", kQueueFiles,
+                kQueueFileBytes, kLatencyMs);
+    printQueueFigure("changed (all fetched)", runQueue(queueDir.path() + "/", queue, &failed),
+                     kRoundTripsChanged);
+    printQueueFigure("unchanged (all skipped)", runQueue(queueDir.path() + "/", queue, &failed),
+                     kRoundTripsUnchanged);
+    if (failed) {
+        std::fprintf(stderr, "a file of the queue failed\n");
+        status = 1;
+    }
+
     web.terminate();
     web.waitForFinished(5000);
     return status;

@@ -1,7 +1,8 @@
 // Transmitter firmware update with real protocol timing against the simulated transmitter:
 // a 256 KiB internal image and 1 MiB of external flash. Prints the time the update took next to
-// the sum of the pauses the protocol itself prescribes (send pacing, erase and CRC sleeps), and
-// the overhead beyond them. Debug lines are dropped unless TAVLEX_BENCH_LOG=1.
+// the floor the protocol itself sets (send pacing, erase and CRC sleeps), counted here from the
+// protocol's numbers, and the overhead beyond it. Debug lines are dropped unless
+// TAVLEX_BENCH_LOG=1.
 #include "Common/DataManager.h"
 #include "SimBus.h"
 #include "UsbManage/ProtocolClock.h"
@@ -17,6 +18,33 @@
 #include <cstdio>
 
 namespace {
+
+constexpr int FirmwareSize = 256 * 1024;
+constexpr int FlashSize = 1024 * 1024;
+
+// The protocol's own numbers: every send sleeps 1 ms before and 10 ms after its write; blocks of
+// 256 bytes; the external flash is erased in units of 64 KiB.
+constexpr int SendMs = 11;
+constexpr int Block = 256;
+constexpr int EraseUnit = 0x10000;
+// The internal erase: a 35 ms pause before each pass, 5 s after the erase command; the reply
+// is taken in the second pass; then 10 ms.
+constexpr int EraseMs = 35 + 5000 + 35 + 10;
+// 10 ms after the internal blocks and 10 ms after the CRC-16 is computed, 10 ms after the
+// flash erase and after the external blocks; 2 s after the CRC-32 request.
+constexpr int PausesMs = 10 + 10 + 10 + 10;
+constexpr int Crc32SleepMs = 2000;
+
+constexpr int ceilDiv(int a, int b) { return (a + b - 1) / b; }
+
+// Mode, erase, the internal blocks, CRC-16, the flash erase blocks, the external blocks, CRC-32
+// and reset: one send each, every reply answered at once.
+constexpr int floorMs()
+{
+    const int sends = 1 + 1 + ceilDiv(FirmwareSize, Block) + 1 + ceilDiv(FlashSize, EraseUnit)
+        + ceilDiv(FlashSize, Block) + 1 + 1;
+    return sends * SendMs + EraseMs + PausesMs + Crc32SleepMs;
+}
 
 void dropDebug(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
@@ -48,8 +76,6 @@ int main(int argc, char** argv)
     if (qgetenv("TAVLEX_BENCH_LOG") != "1")
         qInstallMessageHandler(dropDebug);
 
-    constexpr int FirmwareSize = 256 * 1024;
-    constexpr int FlashSize = 1024 * 1024;
     QTemporaryDir folder;
     DataManager::GetInstance()->dirs.fileDir = folder.path() + "/";
     if (!writeFile(folder.path() + "/fw.bin", image(FirmwareSize, 1))
@@ -66,14 +92,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the simulated transmitter did not open\n");
         return 1;
     }
-    link->readBuff();  // the reply to the mode command of the open
 
     auto* job = new SendorUpdateThread("fw.bin", "flash.bin");
     QString result;
     QObject::connect(job, &SendorUpdateThread::sendCusse, [&](const QString& text) { result = text; });
     QObject::connect(job, &SendorUpdateThread::sendError, [&](const QString& text) { result = text; });
 
-    ProtocolClock::resetSleptMs();
     QElapsedTimer timer;
     timer.start();
     QEventLoop loop;
@@ -82,7 +106,7 @@ int main(int argc, char** argv)
     loop.exec();
     const qint64 elapsed = timer.elapsed();
     QCoreApplication::processEvents();
-    const qint64 prescribed = ProtocolClock::sleptMs();
+    const qint64 protocolFloor = floorMs();
 
     const bool intact = tx->firmwareLength == quint32(FirmwareSize)
         && std::equal(tx->externalFlash.begin(), tx->externalFlash.begin() + FlashSize,
@@ -92,8 +116,8 @@ int main(int argc, char** argv)
     std::printf("  result:            %s (device memory %s)\n", qPrintable(result),
                 intact ? "matches the images" : "DIFFERS");
     std::printf("  time:              %8.3f s\n", elapsed / 1000.0);
-    std::printf("  prescribed waits:  %8.3f s\n", prescribed / 1000.0);
-    std::printf("  overhead:          %8.3f s (%+.2f %%)\n", (elapsed - prescribed) / 1000.0,
-                prescribed ? 100.0 * double(elapsed - prescribed) / double(prescribed) : 0.0);
+    std::printf("  protocol floor:    %8.3f s\n", protocolFloor / 1000.0);
+    std::printf("  overhead:          %8.3f s (%+.2f %%)\n", (elapsed - protocolFloor) / 1000.0,
+                protocolFloor ? 100.0 * double(elapsed - protocolFloor) / double(protocolFloor) : 0.0);
     return result == QStringLiteral("更新成功") && intact ? 0 : 1;
 }

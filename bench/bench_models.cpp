@@ -1,5 +1,5 @@
 // Export and import of 30 models against the simulated transmitter in real time, each printed
-// next to the sum of the waits the protocol itself prescribes for it.
+// next to the floor the protocol itself sets for it, counted from the protocol's own numbers.
 #include "Common/DataManager.h"
 #include "SimBus.h"
 #include "UsbManage/InputStartThread.h"
@@ -67,7 +67,7 @@ void detach()
 
 void print(QTextStream& out, const char* what, qint64 ms, int waits)
 {
-    out << QString("%1  %2 ms   protocol waits %3 ms   %4%\n")
+    out << QString("%1  %2 ms   protocol floor %3 ms   %4%\n")
                .arg(what, -28)
                .arg(ms, 6)
                .arg(waits, 6)

@@ -1,6 +1,6 @@
-// Feeds arbitrary input reports, of any length, through the link's reply reading and on into
-// the decoding of the model-store replies. A stand-in for hidapi hands the fuzzer's bytes to
-// the link as the next report.
+// Feeds arbitrary input reports, of any length, through the link's reply reading (the queue
+// dropped before a request, and the three reads) and on into the decoding of the model-store
+// replies. A stand-in for hidapi hands the fuzzer's bytes to the link as the next report.
 #include "UsbManage/ModelReplies.h"
 #include "UsbManage/ModelStorageInfo.h"
 #include "UsbManage/ProtocolClock.h"
@@ -44,7 +44,8 @@ int hid_write(hid_device*, const unsigned char*, size_t length) { return int(len
 int hid_read_timeout(hid_device*, unsigned char* out, size_t length, int)
 {
     const size_t count = std::min(length, nextLength);
-    std::memcpy(out, nextReport, count);
+    if (count)
+        std::memcpy(out, nextReport, count);
     return int(count);
 }
 void hid_close(hid_device*) {}
@@ -61,12 +62,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     }();
     nextReport = bytes;
     nextLength = size;
+    link->onFunctionSend(link->sendFormat);
+    link->readBuff();
+    link->readBuffLast(1);
     link->readBuffReport();
     const ReceiveFormat& reply = link->receiveFormat;
+    // A cut report never reaches the reply record.
+    if (size < 280 && reply.command != 0)
+        __builtin_trap();
 
     const ModelStorageInfo info = ModelStorageInfo::fromData(reply.data);
     int capacity = 0;
-    ModelReplies::slotCapacity(info.storageSize, info.systemSize, info.modelSize, &capacity);
+    if (ModelReplies::slotCapacity(info.storageSize, info.systemSize, info.modelSize, &capacity)
+        && (capacity < 0 || capacity > ModelReplies::MaxSlots))
+        __builtin_trap();
     QList<modelShowList> bySlot;
     for (int i = 0; i < info.slotCount; ++i)
         bySlot.append({ModelReplies::slotName(reply.data, reply.result3 + quint64(i)), i, 1});

@@ -20,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     const ModelStorageInfo info = ModelStorageInfo::fromData(data);
     const int slotCount = info.slotCount;
     int capacity = 0;
-    ModelReplies::slotCapacity(info.storageSize, info.systemSize, info.modelSize, &capacity);
+    if (ModelReplies::slotCapacity(info.storageSize, info.systemSize, info.modelSize, &capacity)
+        && (capacity < 0 || capacity > ModelReplies::MaxSlots))
+        __builtin_trap();
 
     // A name reply for every slot, then the order reply over that list.
     QList<modelShowList> bySlot;

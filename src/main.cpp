@@ -27,8 +27,7 @@ int main(int argc, char** argv)
     // Built on every start: it reads the settings and fetches its terms files even when unseen.
     auto* login = new QLoginForm;
 
-    QStringList account;
-    server->getSelectPersion(account, settings.user);
+    const QStringList account = lookUpRememberedAccount(settings, *server);
     if (chooseStartupRoute(settings, account) == StartupRoute::AutoLogin) {
         (new InitForm)->show();
     } else if (login->exec() == QDialog::Accepted) {

@@ -14,21 +14,46 @@ const char* const kEnvironmentVariable = "TAVLEX_ASSISTANT_CONFIG";
 
 AppConfig* g_config = nullptr;
 
-ServerSet readServerSet(QSettings& ini, const QString& group, ServerSet set)
+// Reads keys of the configuration file and notes each key it was asked for.
+class ConfigReader
 {
-    ini.beginGroup(group);
-    set.apiBaseUrl = ini.value("ApiBaseUrl", set.apiBaseUrl).toString();
-    set.sql.driverType = ini.value("SqlDriver", set.sql.driverType).toString();
-    set.sql.hostName = ini.value("SqlHost", set.sql.hostName).toString();
-    set.sql.port = ini.value("SqlPort", set.sql.port).toInt();
-    set.sql.userName = ini.value("SqlUser", set.sql.userName).toString();
-    set.sql.password = ini.value("SqlPassword", set.sql.password).toString();
-    set.sql.databaseName = ini.value("SqlDatabase", set.sql.databaseName).toString();
-    set.ftpHost = ini.value("FtpHost", set.ftpHost).toString();
-    set.ftpPort = ini.value("FtpPort", set.ftpPort).toInt();
-    set.ftpUser = ini.value("FtpUser", set.ftpUser).toString();
-    set.ftpPassword = ini.value("FtpPassword", set.ftpPassword).toString();
-    ini.endGroup();
+public:
+    ConfigReader(const QString& path, QStringList& keysRead)
+        : m_ini(path, QSettings::IniFormat)
+        , m_keysRead(keysRead)
+    {
+        m_ini.setIniCodec("UTF-8");
+    }
+    QString text(const QString& key, const QString& fallback = QString())
+    {
+        m_keysRead.append(key);
+        return m_ini.value(key, fallback).toString();
+    }
+    int number(const QString& key, int fallback)
+    {
+        m_keysRead.append(key);
+        return m_ini.value(key, fallback).toInt();
+    }
+
+private:
+    QSettings m_ini;
+    QStringList& m_keysRead;
+};
+
+ServerSet readServerSet(ConfigReader& ini, const QString& group, ServerSet set)
+{
+    const QString g = group + '/';
+    set.apiBaseUrl = ini.text(g + "ApiBaseUrl", set.apiBaseUrl);
+    set.sql.driverType = ini.text(g + "SqlDriver", set.sql.driverType);
+    set.sql.hostName = ini.text(g + "SqlHost", set.sql.hostName);
+    set.sql.port = ini.number(g + "SqlPort", set.sql.port);
+    set.sql.userName = ini.text(g + "SqlUser", set.sql.userName);
+    set.sql.password = ini.text(g + "SqlPassword", set.sql.password);
+    set.sql.databaseName = ini.text(g + "SqlDatabase", set.sql.databaseName);
+    set.ftpHost = ini.text(g + "FtpHost", set.ftpHost);
+    set.ftpPort = ini.number(g + "FtpPort", set.ftpPort);
+    set.ftpUser = ini.text(g + "FtpUser", set.ftpUser);
+    set.ftpPassword = ini.text(g + "FtpPassword", set.ftpPassword);
     return set;
 }
 
@@ -51,22 +76,22 @@ AppConfig AppConfig::fromFile(const QString& path)
         return config;
     config.sourcePath = path;
 
-    QSettings ini(path, QSettings::IniFormat);
-    ini.setIniCodec("UTF-8");
+    ConfigReader ini(path, config.keysRead);
     config.setA = readServerSet(ini, "ServerSetA", config.setA);
     config.setB = readServerSet(ini, "ServerSetB", config.setB);
-    config.regionTestHost = ini.value("Region/PingHost").toString();
-    config.smtp.host = ini.value("Smtp/Host").toString();
-    config.smtp.port = ini.value("Smtp/Port", config.smtp.port).toInt();
-    config.sms.url = ini.value("Sms/Url").toString();
-    config.sms.appId = ini.value("Sms/AppId").toString();
-    config.sms.appKey = ini.value("Sms/AppKey").toString();
-    config.cloudMail.url = ini.value("CloudMail/Url").toString();
-    config.cloudMail.host = ini.value("CloudMail/Host").toString();
-    config.cloudMail.region = ini.value("CloudMail/Region", config.cloudMail.region).toString();
-    config.cloudMail.secretId = ini.value("CloudMail/SecretId").toString();
-    config.cloudMail.secretKey = ini.value("CloudMail/SecretKey").toString();
-    config.cloudMail.fromAddress = ini.value("CloudMail/FromAddress").toString();
+    config.regionTestHost = ini.text("Region/PingHost");
+    config.smtp.host = ini.text("Smtp/Host");
+    config.smtp.port = ini.number("Smtp/Port", config.smtp.port);
+    config.sms.url = ini.text("Sms/Url");
+    config.sms.appId = ini.text("Sms/AppId");
+    config.sms.appKey = ini.text("Sms/AppKey");
+    config.cloudMail.url = ini.text("CloudMail/Url");
+    config.cloudMail.host = ini.text("CloudMail/Host");
+    config.cloudMail.region = ini.text("CloudMail/Region", config.cloudMail.region);
+    config.cloudMail.secretId = ini.text("CloudMail/SecretId");
+    config.cloudMail.secretKey = ini.text("CloudMail/SecretKey");
+    config.cloudMail.fromAddress = ini.text("CloudMail/FromAddress");
+    config.tlsCaFile = ini.text("Tls/CaFile");
     return config;
 }
 

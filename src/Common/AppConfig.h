@@ -3,6 +3,7 @@
 #include "Common/ServerSet.h"
 
 #include <QString>
+#include <QStringList>
 
 // Deployment values of the maker's servers, read once from a configuration file so that no
 // address, account or secret lives in the code. The file is looked up in this order:
@@ -27,7 +28,7 @@ public:
     struct CloudMail
     {
         QString url;         // address the request is posted to
-        QString host;        // product host that the request is signed for
+        QString host;        // product host the request is signed for and sent to (Host header)
         QString region = QStringLiteral("ap-hongkong");
         QString secretId;
         QString secretKey;
@@ -46,12 +47,16 @@ public:
     const ServerSet& serverSet(bool overseas) const { return overseas ? setB : setA; }
 
     QString sourcePath;      // file the values came from; empty when none was found
+    QStringList keysRead;    // every key looked for in that file, in order
     ServerSet setA;
     ServerSet setB;
     QString regionTestHost;
     Smtp smtp;
     Sms sms;
     CloudMail cloudMail;
+    // Certificate authority file trusted for HTTPS besides the system's authorities; empty for
+    // none. Verification itself is never turned off.
+    QString tlsCaFile;
 
 private:
     static AppConfig defaults();

@@ -2,6 +2,7 @@
 
 #include "Common/Download.h"
 #include "Common/LocalFileName.h"
+#include "Common/NetworkAccess.h"
 #include "Common/NetworkWait.h"
 
 #include <QDebug>
@@ -41,8 +42,7 @@ QList<QPair<qint64, qint64>> DownloadControl::partRanges(qint64 size, int parts)
 qint64 DownloadControl::GetFileSize(QUrl url)
 {
     qDebug() << "Getting the file size...";
-    QNetworkAccessManager manager;
-    QNetworkReply* reply = manager.head(QNetworkRequest(url));
+    QNetworkReply* reply = NetworkAccess::shared().head(QNetworkRequest(url));
     const bool inTime = NetworkWait::waitForReply(reply);
     qint64 size = -1;
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -82,7 +82,6 @@ void DownloadControl::StartFileDownload(const QString& address, int parts, QStri
     const quint64 generation = ++m_generation;
     partCount = 0;
     partsDone = 0;
-    m_partFailed = false;
     url = QUrl(address, QUrl::TolerantMode);
     const QString urlName = url.fileName(QUrl::FullyDecoded);
     m_fileName = urlName.isEmpty() ? QStringLiteral("index.html") : localFileName(urlName);
@@ -94,7 +93,8 @@ void DownloadControl::StartFileDownload(const QString& address, int parts, QStri
     fileSize = GetFileSize(url);
     if (generation != m_generation)
         return;  // a newer file took the engine while the size was asked for
-    if (fileSize < 0) {
+    if (fileSize < 0 || fileSize > kMaxFileSize) {
+        qDebug() << "refused file size" << fileSize;
         finish(false);
         return;
     }
@@ -124,12 +124,16 @@ void DownloadControl::SubPartFinished()
     if (!part || !m_parts.contains(part))
         return;
     m_parts.removeOne(part);
-    if (!part->succeeded())
-        m_partFailed = true;
-    if (++partsDone < partCount)
+    ++partsDone;
+    if (!part->succeeded()) {
+        // One part lost is the file lost: the others stop at once.
+        abortParts();
+        finish(false);
         return;
-    const bool whole = !m_partFailed && file->size() == fileSize && file->flush();
-    finish(whole);
+    }
+    if (partsDone < partCount)
+        return;
+    finish(file->size() == fileSize && file->flush());
 }
 
 void DownloadControl::finish(bool ok)
@@ -164,14 +168,19 @@ void DownloadControl::closeFile()
     file = nullptr;
 }
 
-void DownloadControl::abort()
+void DownloadControl::abortParts()
 {
-    ++m_generation;
     for (Download* part : qAsConst(m_parts)) {
         part->cancel();
         part->deleteLater();
     }
     m_parts.clear();
+}
+
+void DownloadControl::abort()
+{
+    ++m_generation;
+    abortParts();
     if (file) {
         const QString temporary = file->fileName();
         closeFile();

@@ -18,8 +18,9 @@ public:
     explicit DownloadControl(QObject* parent = nullptr);
 
     // Downloads url into dir (ending in "/") in `parts` ranges; files under three bytes in one
-    // request. Blocks while the size is asked for. Ends with FileDownloadFinished(), after
-    // FileDownloadFailed() when the file could not be fetched whole.
+    // request. Blocks while the size is asked for; a size above kMaxFileSize is refused before
+    // any range is planned. Ends with FileDownloadFinished(), after FileDownloadFailed() when
+    // the file could not be fetched whole (the first failing part stops the others).
     void StartFileDownload(const QString& url, int parts, QString dir);
     // Stops the file in work without reporting it; its temporary file is removed.
     void abort();
@@ -31,6 +32,8 @@ public:
     // The byte ranges [start, end] asked for: three overlapping parts as the server expects,
     // the last one ending one past the file; {0, -1} (whole file, no range) under three bytes.
     static QList<QPair<qint64, qint64>> partRanges(qint64 size, int parts);
+
+    static constexpr qint64 kMaxFileSize = qint64(4) << 30;  // 4 GiB
 
     int partCount = 0;
     int partsDone = 0;
@@ -49,10 +52,10 @@ public slots:
 private:
     void finish(bool ok);
     void closeFile();
+    void abortParts();
 
     QList<Download*> m_parts;
     QString m_targetPath;
     QString m_fileName;
-    bool m_partFailed = false;
     quint64 m_generation = 0;
 };

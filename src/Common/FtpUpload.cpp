@@ -33,7 +33,7 @@ QByteArray serverUrl(const FtpUploadRequest& request)
 QByteArray remoteUrl(CURL* handle, const FtpUploadRequest& request, const QString& name)
 {
     QByteArray url = serverUrl(request) + "%2F";
-    QStringList segments = request.folder.split('/', Qt::SkipEmptyParts);
+    QStringList segments = request.folder().split('/', Qt::SkipEmptyParts);
     segments.append(name);
     for (int i = 0; i < segments.size(); ++i) {
         const QByteArray bytes = segments.at(i).toUtf8();
@@ -88,10 +88,17 @@ bool FtpUploadJob::isSafeName(const QString& name)
     return true;
 }
 
+bool FtpUploadJob::isSafeFolderName(const QString& name)
+{
+    // The name comes from account data: it must not reach outside the attachment root.
+    return isSafeName(name) && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains('/') && !name.contains('\\');
+}
+
 bool FtpUploadJob::namesAreSafe()
 {
-    if (!isSafeName(m_request.folder)) {
-        emit finished(UploadStep::BadName, m_request.folder);
+    if (!isSafeName(m_request.root) || !isSafeFolderName(m_request.folderName)) {
+        emit finished(UploadStep::BadName, m_request.folder());
         return false;
     }
     for (const QString& path : qAsConst(m_request.files)) {
@@ -126,7 +133,7 @@ void FtpUploadJob::run()
 
     // Log in and make the folder; MKD of an existing folder fails, so nothing is mixed into it.
     const QByteArray root = serverUrl(m_request);
-    curl.quote = curl_slist_append(nullptr, ("MKD " + m_request.folder.toUtf8()).constData());
+    curl.quote = curl_slist_append(nullptr, ("MKD " + m_request.folder().toUtf8()).constData());
     curl_easy_setopt(h, CURLOPT_URL, root.constData());
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(h, CURLOPT_QUOTE, curl.quote);
@@ -158,6 +165,9 @@ void FtpUploadJob::putFiles(void* handle, char* error)
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progressTrampoline);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+    // A stalled or trickling transfer ends instead of keeping the upload from ever finishing.
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1024L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(m_request.stallSeconds));
     for (const QString& path : qAsConst(m_request.files)) {
         QFile file(path);
         const QString name = path.section('/', -1);
@@ -174,8 +184,7 @@ void FtpUploadJob::putFiles(void* handle, char* error)
         const CURLcode code = curl_easy_perform(h);
         if (code != CURLE_OK) {
             qDebug() << "文件上传ERROR:" << error;
-            const bool lost = code == CURLE_COULDNT_CONNECT || code == CURLE_OPERATION_TIMEDOUT
-                || code == CURLE_LOGIN_DENIED;
+            const bool lost = code == CURLE_COULDNT_CONNECT || code == CURLE_LOGIN_DENIED;
             emit finished(lost ? connectionStep(code) : UploadStep::Put,
                           name + QStringLiteral(": ") + QString::fromUtf8(error));
             return;

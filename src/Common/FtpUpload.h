@@ -9,25 +9,31 @@
 enum class UploadStep {
     Done,
     NoServer,    // the server set has no upload server
-    BadName,     // a folder or file name carries a control character; nothing was sent
+    BadName,     // the folder name is ".", ".." or holds "/" or "\", or a folder or file name
+                 // carries a control character; nothing was sent
     Connect,     // the server could not be reached (or the connection broke)
     Login,       // the account was refused
     MakeFolder,  // the folder could not be made (it exists already, or no right to make it)
     OpenFile,    // a local file could not be opened
-    Put,         // the server did not store a file
+    Put,         // the server did not store a file, or the transfer stalled
 };
 Q_DECLARE_METATYPE(UploadStep)
 
-// What one upload needs: the server, the absolute remote folder (made by the upload, without a
-// trailing "/") and the local files, each stored there under its own file name.
+// What one upload needs: the server, the remote folder (made by the upload: the absolute root,
+// ending in "/", and the new folder's name) and the local files, each stored there under its own
+// file name. A transfer slower than 1 KiB/s for stallSeconds fails.
 struct FtpUploadRequest
 {
     QString host;
     int port = 21;
     QString user;
     QString password;
-    QString folder;
+    QString root;
+    QString folderName;
     QStringList files;
+    int stallSeconds = 30;
+
+    QString folder() const { return root + folderName; }
 };
 
 // One upload over its own FTP connection. run() blocks (call it on a worker thread); the signals
@@ -40,6 +46,8 @@ public:
 
     // A name that may go into an FTP command: no CR, LF, NUL or other control character.
     static bool isSafeName(const QString& name);
+    // A folder name that stays one folder below its root: safe, not "." or "..", no separator.
+    static bool isSafeFolderName(const QString& name);
     // Called by the transfer with the bytes sent so far; emits progress on each new percent.
     void reportProgress(qint64 done, qint64 total);
 

@@ -4,6 +4,7 @@
 #include "Common/DataManager.h"
 #include "Common/DownloadControl.h"
 #include "Common/LocalFileName.h"
+#include "Common/NetworkWait.h"
 #include "Common/WebReply.h"
 
 #include <QDateTime>
@@ -41,6 +42,9 @@ KVDAFtpTools::KVDAFtpTools(QObject* parent)
     // Paths for system calls and FTP names are UTF-8 from here on.
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     downloadControl = new DownloadControl;
+    // Failed before finished: the head is still the file that failed.
+    connect(downloadControl, &DownloadControl::FileDownloadFailed, this,
+            [this] { emit FileDownloadFailed(fileQueue.value(0)); });
     connect(downloadControl, &DownloadControl::FileDownloadFinished, this, &KVDAFtpTools::downLoadFileList);
 }
 
@@ -115,17 +119,18 @@ void KVDAFtpTools::examineHead()
     const quint64 generation = m_queueGeneration;
     const QString head = fileQueue.first();
     const QString name = localFileName(head);
+    if (name.isEmpty()) {
+        // No file can be written under this server name; go on with the rest.
+        qDebug() << "refused local name for" << head;
+        emit FileDownloadFailed(head);
+        downLoadFileList();
+        return;
+    }
     const QStringList info = getFileInfo(head);
     if (generation != m_queueGeneration)
         return;  // another queue started while the information was on its way
     if (info.isEmpty()) {
         qDebug() << "file information missing, queue stopped at" << head;
-        return;
-    }
-    if (name.isEmpty()) {
-        // No file can be written under this server name; go on with the rest.
-        qDebug() << "refused local name for" << head;
-        downLoadFileList();
         return;
     }
     const QFileInfo local(localDir + name);
@@ -162,8 +167,10 @@ void KVDAFtpTools::startUpload(const QString& root, const QString& name, const Q
     request.port = m_serverSet.ftpPort;
     request.user = m_serverSet.ftpUser;
     request.password = m_serverSet.ftpPassword;
-    request.folder = uploadDir;
+    request.root = root;
+    request.folderName = name;
     request.files = files;
+    request.stallSeconds = qMax(1, NetworkWait::timeoutMs() / 1000);
 
     auto* job = new FtpUploadJob(request);
     auto* thread = new QThread;

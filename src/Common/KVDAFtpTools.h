@@ -47,6 +47,9 @@ public:
 
 signals:
     void DownloadFinished(int type);
+    // A file of the queue could not be fetched (refused name, broken or hostile server); its
+    // server path as queued. The queue goes on; DownloadFinished still ends it.
+    void FileDownloadFailed(const QString& serverPath);
     void sendProgress(int percent);
     // Done with an empty detail when every file was stored; otherwise the failed step.
     void UploadFinished(UploadStep step, const QString& detail);

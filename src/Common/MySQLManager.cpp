@@ -1,11 +1,13 @@
 #include "Common/MySQLManager.h"
 
+#include "Common/AccountRecord.h"
 #include "Common/AppConfig.h"
 #include "Common/DataManager.h"
 #include "Common/NetworkState.h"
 #include "Common/WebReply.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QNetworkRequest>
 #include <QUrl>
 
@@ -47,6 +49,15 @@ QString MySQLManager::encodeQuotedValue(const QString& value)
     return encodeValue(escaped);
 }
 
+namespace {
+// Whether position lies in the value of the "where" parameter of a query pattern.
+bool inCondition(const QString& pattern, int position)
+{
+    const int start = pattern.lastIndexOf('&', position) + 1;
+    return pattern.midRef(start, position - start).startsWith(QLatin1String("where="));
+}
+} // namespace
+
 QString MySQLManager::formatQuery(const QString& pattern, const QStringList& values)
 {
     QString result;
@@ -73,7 +84,12 @@ QString MySQLManager::formatQuery(const QString& pattern, const QStringList& val
         const bool quoted = i > 0 && pattern.at(i - 1) == '\''
             && i + length < pattern.size() && pattern.at(i + length) == '\'';
         const QString& value = values.at(number - 1);
-        result += quoted ? encodeQuotedValue(value) : encodeValue(value);
+        if (quoted)
+            result += encodeQuotedValue(value);
+        else if (inCondition(pattern, i))
+            result += QStringLiteral("%27") + encodeQuotedValue(value) + QStringLiteral("%27");
+        else
+            result += encodeValue(value);
         i += length - 1;
     }
     return result;
@@ -114,16 +130,7 @@ bool MySQLManager::sendPostRequest(QStringList& out, QString query)
 
 void MySQLManager::getSelectPersion(QStringList& out, QString account)
 {
-    QStringList byPhone;
-    QStringList byMail;
-    sendPostRequest(byPhone, formatQuery(
-        QStringLiteral("g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=phono='%1'"), {account}));
-    sendPostRequest(byMail, formatQuery(
-        QStringLiteral("g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=message='%1'"), {account}));
-    if (byPhone.size() >= 2)
-        out = byPhone;
-    else if (byMail.size() >= 2)
-        out = byMail;
+    AccountRecord::find(account, out);
 }
 
 bool MySQLManager::openDatabase(QSqlDatabase& db)
@@ -134,9 +141,27 @@ bool MySQLManager::openDatabase(QSqlDatabase& db)
     db.setUserName(sqlSettings.userName);
     db.setPassword(sqlSettings.password);
     db.setDatabaseName(sqlSettings.databaseName);
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;"
+                                        "MYSQL_OPT_WRITE_TIMEOUT=%3")
+                             .arg(sqlSettings.connectTimeoutSeconds)
+                             .arg(sqlSettings.readTimeoutSeconds)
+                             .arg(sqlSettings.writeTimeoutSeconds));
     for (int attempt = 0; !db.isOpen() && attempt < 3; ++attempt)
         db.open();
-    return db.isOpen();
+    if (!db.isOpen()) {
+        qDebug() << "database not opened:" << db.lastError().text();
+        return false;
+    }
+    // The driver sets 3-byte utf8 on the connection; four-byte characters need utf8mb4.
+    QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4"));
+    return true;
+}
+
+bool MySQLManager::timedOut(const QSqlError& error, qint64 elapsedMs) const
+{
+    // The client reports a read or write time-out as a connection lost during the query.
+    const qint64 shortest = 1000LL * qMin(sqlSettings.readTimeoutSeconds, sqlSettings.writeTimeoutSeconds);
+    return error.nativeErrorCode() == QLatin1String("2013") && elapsedMs >= shortest - 50;
 }
 
 bool MySQLManager::runStatement(const QString& sql, const QVariantList* values, QSqlQuery& query)
@@ -145,6 +170,8 @@ bool MySQLManager::runStatement(const QString& sql, const QVariantList* values, 
     if (!openDatabase(db))
         return false;
     QSqlQuery executed(db);
+    QElapsedTimer clock;
+    clock.start();
     bool ok;
     if (values) {
         ok = executed.prepare(sql);
@@ -154,8 +181,15 @@ bool MySQLManager::runStatement(const QString& sql, const QVariantList* values, 
     } else {
         ok = executed.exec(sql);
     }
-    // The statement is logged with its placeholders; bound values stay out of the log.
-    qDebug() << (ok ? "query.exec true: " : "query.exec false: ") << sql;
+    // The statement is logged with its placeholders; bound values stay out of the log, and so
+    // does the server's error text, which may quote them (only its number is written).
+    if (ok) {
+        qDebug() << "query.exec true: " << sql;
+    } else if (timedOut(executed.lastError(), clock.elapsed())) {
+        qDebug() << "query.exec false: " << sql << "timed out after" << clock.elapsed() << "ms";
+    } else {
+        qDebug() << "query.exec false: " << sql << "error" << executed.lastError().nativeErrorCode();
+    }
     if (ok)
         query = executed;
     return ok;

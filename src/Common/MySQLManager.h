@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -11,7 +12,8 @@
 
 // Process-wide gateway to the server data of the server set chosen at start-up: the web table
 // API, SQL statements on the set's MySQL server, and the operating system's online state.
-// Every call blocks its caller (the GUI thread); web requests wait at most NetworkWait::timeoutMs().
+// Every call blocks its caller (the GUI thread); web requests wait at most NetworkWait::timeoutMs(),
+// SQL at most the driver time-outs of SqlSettings (per open attempt, per statement).
 class MySQLManager : public QObject
 {
 public:
@@ -21,7 +23,8 @@ public:
     // One blocking GET of apiBaseUrl + query; appends the reply's values to out and returns
     // whether the reply says "success". A failed or timed-out request returns false.
     bool sendPostRequest(QStringList& out, QString query);
-    // Looks an account up in PersonInfo by phone number, then by e-mail address.
+    // Looks an account up in PersonInfo by phone number, then by e-mail address; out is left as
+    // passed when no row is found. AccountRecord::find also tells a failed lookup from a miss.
     void getSelectPersion(QStringList& out, QString account);
 
     // Statements without outside text.
@@ -32,8 +35,10 @@ public:
     bool execSql(const QString& sql, const QVariantList& values, QSqlQuery& query);
 
     // Fills the placeholders %1 .. %99 of a table-API query in one pass. Every value is
-    // percent-encoded; a value standing between single quotes ('%1') also has its quotes and
-    // backslashes escaped. No value can add a parameter or end the condition it stands in.
+    // percent-encoded. In the condition (the "where" parameter) every value is one literal:
+    // quotes and backslashes escaped, and put between single quotes when the pattern has none
+    // (where=phono=%1 goes out as phono='...'). No value can add a parameter or change the
+    // condition it stands in.
     static QString formatQuery(const QString& pattern, const QStringList& values);
     // Percent-encodes one value for a query (everything but letters, digits and "-._~").
     static QString encodeValue(const QString& value);
@@ -50,6 +55,8 @@ private:
     // Registers the default connection afresh and opens it, trying up to three times.
     bool openDatabase(QSqlDatabase& db);
     bool runStatement(const QString& sql, const QVariantList* values, QSqlQuery& query);
+    // Whether a failed statement ran into the driver's read or write time-out.
+    bool timedOut(const QSqlError& error, qint64 elapsedMs) const;
 
     static MySQLManager* m_mySQLManager;
 };

@@ -3,7 +3,8 @@
 class QNetworkReply;
 
 // How long a blocking request to the maker's servers may wait for its answer. Thirty seconds
-// keep a silent server from hanging the program; tests shorten the wait.
+// keep a silent server from hanging the program; tests shorten the wait. The same period is the
+// window in which a download part or an upload must move at least 1 KiB.
 namespace NetworkWait {
 
 int timeoutMs();

@@ -6,38 +6,78 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QHash>
 #include <QSettings>
 
 namespace {
 
-// An INI reader with the codec of the server files.
+// Above this many entries a count is taken only as far as the file really holds entries, so
+// that a hostile count cannot make start-up build millions of empty records; the same holds
+// for counts that together, over one file, go beyond kMaxDeclaredPerFile.
+const int kMaxDeclaredEntries = 10000;
+const int kMaxDeclaredPerFile = 10 * kMaxDeclaredEntries;
+
+// An INI reader with the codec of the server files. Every value is read once at the start, so
+// that the many look-ups of a large count cost a hash look-up each.
 class ServerIni
 {
 public:
     explicit ServerIni(const QString& path)
-        : m_settings(path, QSettings::IniFormat)
     {
-        m_settings.setIniCodec("GB2312");
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setIniCodec("GB2312");
+        const QStringList keys = settings.allKeys();
+        for (const QString& key : keys) {
+            // QSettings turns an unquoted value with commas into a list; the file meant one text.
+            const QVariant value = settings.value(key);
+            m_values.insert(key, value.type() == QVariant::StringList ? value.toStringList().join(',')
+                                                                      : value.toString());
+            const QString section = key.section('/', 0, 0);
+            noteIndexed(section);
+            if (key.contains('/'))
+                noteIndexed(section + '/' + key.section('/', -1));
+        }
     }
 
-    // QSettings turns an unquoted value with commas into a list; the file meant one text.
-    QString text(const QString& key) const
-    {
-        const QVariant value = m_settings.value(key);
-        if (value.type() == QVariant::StringList)
-            return value.toStringList().join(',');
-        return value.toString();
-    }
-    // A count that is missing, negative or not a number gives no entries.
-    int count(const QString& key) const
+    QString text(const QString& key) const { return m_values.value(key); }
+    // The number of entries under a count key. A count that is missing, negative or not a
+    // number gives none. A count beyond kMaxDeclaredEntries, or one that takes the file's
+    // total beyond kMaxDeclaredPerFile, is cut to the highest numbered entry present: sections
+    // "<stem>N" for a section stem, keys "<section>/<stem>N" for a key stem (stems with "/").
+    int count(const QString& key, const QStringList& stems)
     {
         bool ok = false;
-        const int n = text(key).trimmed().toInt(&ok);
-        return ok && n > 0 ? n : 0;
+        int n = text(key).trimmed().toInt(&ok);
+        if (!ok || n <= 0)
+            return 0;
+        if (n > kMaxDeclaredEntries || m_granted + n > kMaxDeclaredPerFile) {
+            int present = 0;
+            for (const QString& stem : stems)
+                present = qMax(present, m_highest.value(stem));
+            n = qMin(n, present);
+        }
+        m_granted += n;
+        return n;
     }
 
 private:
-    QSettings m_settings;
+    // Records name = stem + N (N a positive decimal) under its stem.
+    void noteIndexed(const QString& name)
+    {
+        int digits = 0;
+        while (digits < name.size() && name.at(name.size() - 1 - digits).isDigit())
+            ++digits;
+        bool ok = false;
+        const int index = name.right(digits).toInt(&ok);
+        if (!digits || !ok || index <= 0)
+            return;
+        const QString stem = name.left(name.size() - digits);
+        m_highest[stem] = qMax(m_highest.value(stem), index);
+    }
+
+    QHash<QString, QString> m_values;
+    qint64 m_granted = 0;             // entries given out by count() so far
+    QHash<QString, int> m_highest;    // stem -> highest index present
 };
 
 QString numbered(const char* pattern, int a, int b = 0)
@@ -46,18 +86,31 @@ QString numbered(const char* pattern, int a, int b = 0)
     return b ? key.arg(b) : key;
 }
 
+// The keys of one numbered release in a catalogue entry.
+const QStringList kDirectKeys{"tips", "down", "help", "bin", "falsh"};
+const QStringList kIndirectKeys{"ver", "bin", "down", "help", "tips"};
+
+// Key stems "<section>/<key>" of the numbered keys of one section.
+QStringList releaseStems(const QString& section, const QStringList& keys)
+{
+    QStringList stems;
+    for (const QString& key : keys)
+        stems.append(section + '/' + key);
+    return stems;
+}
+
 void readSystemFile(DataManager& store, const QString& fileDir)
 {
     const QString path = fileDir + QStringLiteral("/SystemFile.ini");
     qDebug() << "the path =========" << path;
-    const ServerIni ini(path);
+    ServerIni ini(path);
     store.latestVersion = ini.text("Software/numMac");
     store.installerPath = ini.text("Software/pathMac");
 }
 
 void readMaintenance(DataManager& store, const QString& fileDir)
 {
-    const ServerIni ini(fileDir + QStringLiteral("/Maintenance.ini"));
+    ServerIni ini(fileDir + QStringLiteral("/Maintenance.ini"));
     const QString snGuide = ini.text("lookSNFile/path");
     store.downloadQueue.append(snGuide);
     store.snGuideFile = localFileName(snGuide);
@@ -66,24 +119,26 @@ void readMaintenance(DataManager& store, const QString& fileDir)
     store.serviceFile = localFileName(service);
     store.mail.sendUser = ini.text("Email/sendUser");
     store.mail.sendPwd = ini.text("Email/snedPwd");
-    for (int i = 1, n = ini.count("Email/num"); i <= n; ++i)
+    for (int i = 1, n = ini.count("Email/num", {"Email/getUser"}); i <= n; ++i)
         store.mail.repairMailTo.append(ini.text(numbered("Email/getUser%1", i)));
-    for (int i = 1, n = ini.count("Email/number"); i <= n; ++i)
+    for (int i = 1, n = ini.count("Email/number", {"Email/getMail"}); i <= n; ++i)
         store.mail.feedbackMailTo.append(ini.text(numbered("Email/getMail%1", i)));
-    for (int i = 1, n = ini.count("ProductTypeRe/num"); i <= n; ++i)
+    for (int i = 1, n = ini.count("ProductTypeRe/num", {"ProductTypeRe/string"}); i <= n; ++i)
         store.productTypes.append(ini.text(numbered("ProductTypeRe/string%1", i)));
 }
 
 void readOnlineDevice(DataManager& store, const QString& fileDir)
 {
-    const ServerIni ini(fileDir + QStringLiteral("/OnlineDevice.ini"));
+    ServerIni ini(fileDir + QStringLiteral("/OnlineDevice.ini"));
     store.downloadQueue.append(ini.text("SettingFile/Direct"));
     store.downloadQueue.append(ini.text("SettingFile/indirect"));
-    for (int i = 1, n = ini.count("Direct/num"); i <= n; ++i) {
+    for (int i = 1, n = ini.count("Direct/num", {"Direct"}); i <= n; ++i) {
         SendorDate entry;
         entry.name = ini.text(numbered("Direct%1/name", i));
         entry.photo = ini.text(numbered("Direct%1/photo", i));
-        for (int r = 1, releases = ini.count(numbered("Direct%1/num", i)); r <= releases; ++r) {
+        const int releases =
+            ini.count(numbered("Direct%1/num", i), releaseStems(numbered("Direct%1", i), kDirectKeys));
+        for (int r = 1; r <= releases; ++r) {
             entry.notes.append(ini.text(numbered("Direct%1/tips%2", i, r)));
             entry.manualFiles.append(ini.text(numbered("Direct%1/down%2", i, r)));
             entry.helpFiles.append(ini.text(numbered("Direct%1/help%2", i, r)));
@@ -93,10 +148,12 @@ void readOnlineDevice(DataManager& store, const QString& fileDir)
         store.sendorDates.append(entry);
         store.downloadQueue.append(entry.photo);
     }
-    for (int i = 1, n = ini.count("indirect/num"); i <= n; ++i) {
+    for (int i = 1, n = ini.count("indirect/num", {"indirect"}); i <= n; ++i) {
         GeterDate entry;
         entry.name = ini.text(numbered("indirect%1/name", i));
-        for (int r = 1, releases = ini.count(numbered("indirect%1/num", i)); r <= releases; ++r) {
+        const int releases =
+            ini.count(numbered("indirect%1/num", i), releaseStems(numbered("indirect%1", i), kIndirectKeys));
+        for (int r = 1; r <= releases; ++r) {
             entry.versions.append(ini.text(numbered("indirect%1/ver%2", i, r)));
             entry.firmwareFiles.append(ini.text(numbered("indirect%1/bin%2", i, r)));
             entry.manualFiles.append(ini.text(numbered("indirect%1/down%2", i, r)));
@@ -107,11 +164,11 @@ void readOnlineDevice(DataManager& store, const QString& fileDir)
     }
 }
 
-QList<MainDeviceVideoSet> readLinkButtons(const ServerIni& ini, const char* section)
+QList<MainDeviceVideoSet> readLinkButtons(ServerIni& ini, const char* section)
 {
     QList<MainDeviceVideoSet> buttons;
     const QString name = QString::fromLatin1(section);
-    for (int i = 1, n = ini.count(name + "/num"); i <= n; ++i) {
+    for (int i = 1, n = ini.count(name + "/num", {name}); i <= n; ++i) {
         MainDeviceVideoSet button;
         button.page = (i - 1) / 5 + 1;
         button.name = ini.text(name + QString::number(i) + "/name");
@@ -121,9 +178,9 @@ QList<MainDeviceVideoSet> readLinkButtons(const ServerIni& ini, const char* sect
     return buttons;
 }
 
-void readContactColumn(const ServerIni& ini, const QString& section, ContactColumn& column)
+void readContactColumn(ServerIni& ini, const QString& section, ContactColumn& column)
 {
-    column.num = ini.count(section + "/num");
+    column.num = ini.count(section + "/num", {section});
     column.lines.clear();
     for (int i = 1; i <= column.num; ++i)
         column.lines.append(ini.text(section + QString::number(i) + "/content"));
@@ -144,9 +201,9 @@ Picture readPicture(const ServerIni& ini, const QString& section, QStringList& q
 
 void readPromotion(DataManager& store, const QString& fileDir)
 {
-    const ServerIni ini(fileDir + (store.isEnglish ? QStringLiteral("/Promotion-EN.ini")
+    ServerIni ini(fileDir + (store.isEnglish ? QStringLiteral("/Promotion-EN.ini")
                                                    : QStringLiteral("/Promotion-CN.ini")));
-    for (int i = 1, n = ini.count("MainPictureSet/num"); i <= n; ++i)
+    for (int i = 1, n = ini.count("MainPictureSet/num", {"MainPictureSet"}); i <= n; ++i)
         store.mainPictures.append(
             readPicture<MainPictureSet>(ini, numbered("MainPictureSet%1", i), store.downloadQueue));
     store.mainInformation = ini.text("MainInformation/connect");
@@ -164,11 +221,12 @@ void readPromotion(DataManager& store, const QString& fileDir)
 
 void readFaq(DataManager& store, const QString& fileDir)
 {
-    const ServerIni ini(fileDir + (store.isEnglish ? QStringLiteral("/FAQ-EN.ini")
+    ServerIni ini(fileDir + (store.isEnglish ? QStringLiteral("/FAQ-EN.ini")
                                                    : QStringLiteral("/FAQ-CN.ini")));
-    for (int i = 1, n = ini.count("TreeInfo/num"); i <= n; ++i) {
+    for (int i = 1, n = ini.count("TreeInfo/num", {"TreeInfo"}); i <= n; ++i) {
         FQAQuestion section;
-        const int questions = ini.count(numbered("TreeInfo%1/num", i));
+        const int questions =
+            ini.count(numbered("TreeInfo%1/num", i), releaseStems(numbered("TreeInfo%1", i), {"child", "content"}));
         section.root = ini.text(numbered("TreeInfo%1/root", i));
         for (int q = 1; q <= questions; ++q) {
             section.children.append(ini.text(numbered("TreeInfo%1/child%2", i, q)));

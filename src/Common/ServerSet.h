@@ -11,6 +11,10 @@ struct SqlSettings
     QString userName;
     QString password;
     QString databaseName;
+    // Bounds of the driver's waits, so that a silent server cannot freeze the window.
+    int connectTimeoutSeconds = 10;
+    int readTimeoutSeconds = 30;
+    int writeTimeoutSeconds = 30;
 };
 
 // One of the maker's two server sets. Every value is deployment configuration (AppConfig);

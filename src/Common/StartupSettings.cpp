@@ -1,5 +1,7 @@
 #include "Common/StartupSettings.h"
 
+#include "Common/MySQLManager.h"
+
 #include <QSettings>
 
 StartupSettings StartupSettings::read(const QString& settingFilePath)
@@ -13,8 +15,16 @@ StartupSettings StartupSettings::read(const QString& settingFilePath)
     return result;
 }
 
+QStringList lookUpRememberedAccount(const StartupSettings& settings, MySQLManager& server)
+{
+    QStringList row;
+    if (settings.hasAccount())
+        server.getSelectPersion(row, settings.user);
+    return row;
+}
+
 StartupRoute chooseStartupRoute(const StartupSettings& settings, const QStringList& accountRow)
 {
-    const bool accountFound = accountRow.size() > 1;
+    const bool accountFound = settings.hasAccount() && accountRow.size() > 1;
     return settings.key != 1 && accountFound ? StartupRoute::AutoLogin : StartupRoute::LoginDialog;
 }

@@ -1,5 +1,6 @@
 #include "Common/WebReply.h"
 
+#include "Common/NetworkAccess.h"
 #include "Common/NetworkWait.h"
 
 #include <QDebug>
@@ -9,8 +10,7 @@
 
 bool WebReply::fetch(const QNetworkRequest& request, QString& text)
 {
-    QNetworkAccessManager manager;
-    QNetworkReply* reply = manager.get(request);
+    QNetworkReply* reply = NetworkAccess::shared().get(request);
     const bool inTime = NetworkWait::waitForReply(reply);
     const bool failed = !inTime || reply->error() != QNetworkReply::NoError;
     if (failed) {

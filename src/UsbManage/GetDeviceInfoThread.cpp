@@ -145,6 +145,7 @@ void GetDeviceInfoThread::run()
     rx.firmwareVersion.clear();
 
     // Transmitter versions.
+    reply.command = 0;
     for (ProtocolWindow window(StepWindowMs);; ) {
         if (reply.command == CmdGetTxVersion) {
             reply.command = 0;
@@ -161,6 +162,7 @@ void GetDeviceInfoThread::run()
     emit sendProgress(15);
 
     // Transmitter UID.
+    reply.command = 0;
     for (ProtocolWindow window(StepWindowMs);; ) {
         if (reply.command == CmdGetTxUid) {
             reply.command = 0;
@@ -175,7 +177,8 @@ void GetDeviceInfoThread::run()
     }
     emit sendProgress(20);
 
-    // Receiver link; the accepted reply stays in the record.
+    // Receiver link.
+    reply.command = 0;
     for (ProtocolWindow window(StepWindowMs);; ) {
         if (reply.command == CmdSetMode) {
             if (reply.result2 == ModeRxLink)
@@ -198,6 +201,7 @@ void GetDeviceInfoThread::run()
     emit sendProgress(41);
 
     // RF module: no answer is no failure.
+    reply.command = 0;
     for (ProtocolWindow window(StepWindowMs); window.running(); ) {
         if (reply.command == CmdGetRfInfo) {
             reply.command = 0;
@@ -211,6 +215,7 @@ void GetDeviceInfoThread::run()
     emit sendProgress(50);
 
     // A receiver must be on.
+    reply.command = 0;
     rx.model.clear();
     {
         ProtocolWindow window(StepWindowMs);
@@ -238,6 +243,7 @@ void GetDeviceInfoThread::run()
     emit sendProgress(70);
 
     // Receiver information.
+    reply.command = 0;
     const ProtocolWindow receiverWindow(StepWindowMs);
     for (;;) {
         if (reply.command == CmdRxInfo) {

@@ -22,7 +22,7 @@ void GetOutPutListThread::run()
     };
 
     emit sendProgress(0);
-    discardPendingReplies();
+    clearReply();
 
     // The transmitter needs the whole window to settle into the transfer mode.
     const ProtocolWindow mode(500);
@@ -45,15 +45,19 @@ void GetOutPutListThread::run()
 
     qDebug() << "GetOutPutListThread start!";
     int slotCount = -1;
+    clearReply();
     for (const ProtocolWindow storage(500); storage.running();) {
         if (reply().command == CmdModelInfo) {
             const ModelStorageInfo info = ModelStorageInfo::fromData(reply().data);
             int capacity = 0;
-            // A model size of 0 leaves the storage unknown: handled as no answer.
+            // Storage values no transmitter sends leave the storage unknown: no answer.
             if (ModelReplies::slotCapacity(info.storageSize, info.systemSize, info.modelSize,
                                            &capacity)) {
                 slotCount = info.slotCount;
                 data->modelSlotCount = capacity;
+            } else {
+                qDebug() << "GetOutPutListThread: storage values refused" << info.storageSize
+                         << info.systemSize << info.modelSize;
             }
             break;
         }
@@ -68,6 +72,7 @@ void GetOutPutListThread::run()
     for (int i = 0; i < slotCount; ++i) {
         emit sendProgress(int(i / float(slotCount) * 100.0));
         bool named = false;
+        clearReply();
         for (const ProtocolWindow name(500); name.running();) {
             if (reply().command == CmdModelName && reply().result2 == quint64(i)) {
                 const QString text = ModelReplies::slotName(reply().data, reply().result3);
@@ -88,6 +93,7 @@ void GetOutPutListThread::run()
     }
 
     const QList<modelShowList> bySlot = data->deviceModels;
+    clearReply();
     for (const ProtocolWindow order(500); order.running();) {
         if (reply().command == CmdModelOrder) {
             // An order that names slots the list does not hold is dropped: slot order stays.

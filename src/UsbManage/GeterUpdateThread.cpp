@@ -22,6 +22,8 @@ constexpr int BlockWindowMs = 10000;
 constexpr int BlockSize = 256;
 constexpr int PauseMs = 20;
 constexpr int PollsWithoutProgress = 500;
+// A receiver whose state replies show no higher percentage for this long is given up.
+constexpr int StalledProgressMs = 30000;
 
 }  // namespace
 
@@ -83,6 +85,7 @@ GeterUpdateJob::Handshake GeterUpdateJob::linkReceiver()
 {
     USBManager* link = USBManager::GetInstance();
     ReceiveFormat& reply = link->receiveFormat;
+    reply.command = 0;
     for (ProtocolWindow window(HandshakeWindowMs); window.running();) {
         qDebug() << "开始更新接收机";
         if (reply.command == CmdSetMode) {
@@ -118,15 +121,19 @@ bool GeterUpdateJob::writeBlocks()
         bool acknowledged = false;
         for (ProtocolWindow window(BlockWindowMs); window.running();) {
             if (reply.command == CmdRxWriteBlock) {
-                if (reply.result1 == 1 && reply.result3 != quint64(total)) {
+                if (reply.result1 == 1 && reply.result3 == quint64(offset)) {
                     reply.command = 0;
                     sentSize += length;
                     acknowledged = true;
                     qDebug() << "写入固件信息中" << sentSize.load() << total;
-                } else {
-                    window.waitOut();  // a refused block is final: the window runs out
+                    break;
                 }
-                break;
+                // A late acknowledgement of another block: this block is sent again.
+                const bool otherBlock = reply.result1 == 1 && reply.result3 != quint64(total);
+                if (!otherBlock) {
+                    window.waitOut();  // a refused block is final: the window runs out
+                    break;
+                }
             }
             sendCommand(link, CmdRxWriteBlock, 1, checksum, quint64(offset), quint64(length), payload);
             link->readBuff();
@@ -144,6 +151,13 @@ void GeterUpdateJob::pollState()
 {
     USBManager* link = USBManager::GetInstance();
     ReceiveFormat& reply = link->receiveFormat;
+    auto timedOut = [this] {
+        qDebug() << "process :" << "升级超时，请检查RF/RX设备正常再试!";
+        emit sendError(tr("请让接收机进入强制更新状态再试!"));
+        onExitUpdate();
+    };
+    quint64 best = 0;
+    ProtocolWindow sinceAdvance(StalledProgressMs);
     for (;;) {
         if (m_forced)
             reply.command = 0;
@@ -180,12 +194,15 @@ void GeterUpdateJob::pollState()
             return;
         }
         ++pollCount;
-        if (state == RxStateTimeout || pollCount >= PollsWithoutProgress + 1) {
-            qDebug() << "process :" << "升级超时，请检查RF/RX设备正常再试!";
-            emit sendError(tr("请让接收机进入强制更新状态再试!"));
-            onExitUpdate();
-            return;
+        if (percent > best) {
+            best = percent;
+            sinceAdvance.restart();
         }
+        // Every non-zero percentage restarts the poll count, so a receiver that stays at one
+        // percentage is bounded by the time since its percentage last rose.
+        if (state == RxStateTimeout || pollCount >= PollsWithoutProgress + 1
+            || sinceAdvance.expired())
+            return timedOut();
         if (percent != 0) {
             const int shown = int(std::min<quint64>(percent, 100));
             qDebug() << "process :" << (QString::number(shown) + QStringLiteral("%"));
@@ -231,6 +248,7 @@ void GeterUpdateJob::run()
     const auto major = static_cast<unsigned char>(version.value(0).toInt());
     const auto minor = static_cast<unsigned char>(version.value(1).toInt());  // none: 0
 
+    reply.command = 0;
     for (ProtocolWindow window(AnnounceWindowMs); window.running() && reply.command != CmdRxUpdateBegin;) {
         reply.command = 0;
         sendCommand(link, CmdRxUpdateBegin, quint64(firmwareData.size()));

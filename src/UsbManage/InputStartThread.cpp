@@ -36,7 +36,7 @@ void InputStartThread::run()
     const QString readFailedText = tr("加载模型文件失败:读取文件失败!");
 
     emit sendProgress(0);
-    discardPendingReplies();
+    clearReply();
 
     switch (checkReceiver()) {
     case ReceiverState::On:
@@ -52,6 +52,7 @@ void InputStartThread::run()
     }
 
     bool storageAnswered = false;
+    clearReply();
     for (const ProtocolWindow storage(500); storage.running();) {
         if (reply().command == CmdModelInfo) {
             storageAnswered = true;

@@ -43,7 +43,7 @@ void InputThread::run()
         return;
     }
 
-    discardPendingReplies();
+    clearReply();
     const ProtocolWindow mode(500);
     while (mode.running() && reply().command != CmdSetMode) {
         send(CmdSetMode, 0, ModeModelTransfer);
@@ -54,6 +54,7 @@ void InputThread::run()
     QByteArray layout(ChunkSize, '\0');
     layout.replace(16, 4, QByteArray(data->importModelSizeBytes, 4));
     bool layoutAnswered = false;
+    clearReply();
     for (const ProtocolWindow storage(500); storage.running();) {
         if (reply().command == CmdModelInfo) {
             layoutAnswered = true;
@@ -107,12 +108,11 @@ void InputThread::run()
             committed = true;
             break;
         }
-        const bool busy = reply().command == CmdModelCommit && reply().result2 == 1;
-        clearReply();
-        if (busy) {
+        // Busy: asked again. Anything else (a late answer to an earlier request, or nothing yet)
+        // does not answer the commit: the commit's own reply is still awaited in the window.
+        if (reply().command == CmdModelCommit && reply().result2 == 1)
             send(CmdModelCommit);
-            usb->readBuff();
-        }
+        usb->readBuff();
     }
     if (!committed) {
         qDebug() << "导入失败!" << lastCommand();
@@ -131,24 +131,16 @@ bool InputThread::writeBlock(quint64 block, const QByteArray& bytes, bool waitFo
     int offset = 0;
     while (offset < bytes.size()) {
         const int length = qMin(bytes.size() - offset, ChunkSize);
-        if (waitForNextReport)
-            clearReply();
+        clearReply();
         bool acknowledged = false;
         for (const ProtocolWindow chunk(500); chunk.running();) {
             if (reply().command == CmdModelData && reply().result1 == DirWrite
                 && reply().result3 == quint64(offset)) {
-                if (!waitForNextReport)
-                    clearReply();
                 offset += length;
                 acknowledged = true;
                 break;
             }
-            if (reply().command == CmdModelData) {
-                clearReply();
-                continue;
-            }
-            if (!waitForNextReport)
-                clearReply();
+            // Nothing yet, or an answer for another chunk or request: this chunk again.
             sendPayload(bytes.mid(offset, length), CmdModelData, DirWrite, block,
                         quint64(offset), quint64(length));
             if (waitForNextReport)

@@ -38,6 +38,7 @@ int sendPayload(const QByteArray& payload, quint64 command, quint64 param1, quin
 ReceiverState checkReceiver()
 {
     USBManager* usb = USBManager::GetInstance();
+    clearReply();
     for (const ProtocolWindow window(500); window.running();) {
         if (reply().command == CmdGetLinkState) {
             const bool on = reply().result2 & LinkReceiverOn;
@@ -49,19 +50,6 @@ ReceiverState checkReceiver()
         usb->readBuff();
     }
     return ReceiverState::NoAnswer;
-}
-
-void discardPendingReplies()
-{
-    // The kernel keeps at most 64 input reports per open device.
-    constexpr int QueueLimit = 64;
-    USBManager* usb = USBManager::GetInstance();
-    for (int i = 0; i < QueueLimit && usb->isOpened; ++i) {
-        usb->readBuffLast(1);  // what is queued is there at once: no need to wait long
-        if (reply().command == 0)
-            break;
-    }
-    clearReply();
 }
 
 void waitOut(const ProtocolWindow& window)

@@ -22,10 +22,6 @@ int sendPayload(const QByteArray& payload, quint64 command, quint64 param1, quin
 enum class ReceiverState { Off, On, NoAnswer };
 // Asks whether a receiver is linked, within 500 ms; model jobs refuse to run while one is on.
 ReceiverState checkReceiver();
-// Reads and drops the replies still queued from earlier exchanges (the mode command of the
-// open is never read, a late reply arrives after its request was repeated), so that each
-// request of the job is answered by its own reply.
-void discardPendingReplies();
 // Sleeps out what is left of a window that a step waits out in full.
 void waitOut(const ProtocolWindow& window);
 

@@ -1,5 +1,8 @@
 #include "UsbManage/ModelReplies.h"
 
+#include "UsbManage/ModelFile.h"
+
+#include <climits>
 #include <cstring>
 
 namespace ModelReplies {
@@ -18,11 +21,13 @@ QString slotName(const unsigned char* data, quint64 length)
 
 bool slotCapacity(quint32 storageSize, quint32 systemSize, quint32 modelSize, int* capacity)
 {
-    const qint32 model = qint32(modelSize);
-    if (model <= 0)
+    const qint64 largestFile = qint64(ModelEntryCount) * modelSize + systemSize + ModelTrailerSize;
+    if (modelSize == 0 || systemSize > storageSize || largestFile > INT_MAX)
         return false;
-    // Unsigned subtraction then a signed view: the device's words, as a 32-bit int would hold them.
-    *capacity = qint32(storageSize - systemSize) / model;
+    const quint32 slots = (storageSize - systemSize) / modelSize;
+    if (slots > quint32(MaxSlots))
+        return false;
+    *capacity = int(slots);
     return true;
 }
 

@@ -2,12 +2,12 @@
 
 #include "Common/DataManager.h"
 #include "UsbManage/ModelExchange.h"
+#include "UsbManage/ModelReplies.h"
 #include "UsbManage/ModelStorageInfo.h"
 
 #include <QDebug>
 #include <QSaveFile>
 
-#include <climits>
 #include <cstring>
 
 using namespace ModelExchange;
@@ -43,7 +43,7 @@ void OutputThread::run()
     const QString incompleteText = tr("模型导出失败！原因：导出数据不完整!");
 
     emit sendProgress(0);
-    discardPendingReplies();
+    clearReply();
 
     // The trailer has room for 30 models.
     const QList<modelShowList> chosen = data->exportModels;
@@ -67,6 +67,7 @@ void OutputThread::run()
     }
 
     bool exportMode = false;
+    clearReply();
     for (const ProtocolWindow mode(500); mode.running();) {
         if (reply().command == CmdSetMode && reply().result2 == ModeModelExport) {
             exportMode = true;
@@ -87,13 +88,16 @@ void OutputThread::run()
 
     ModelConfigInfo info{};
     int slotCount = 0;
+    quint32 storageSize = 0;
     quint32 systemSize = 0;
     quint32 modelSize = 0;
     bool storageRead = false;
+    clearReply();
     for (const ProtocolWindow storage(500); storage.running();) {
         if (reply().command == CmdModelInfo) {
             const ModelStorageInfo storageInfo = ModelStorageInfo::fromData(reply().data);
             slotCount = storageInfo.slotCount;
+            storageSize = storageInfo.storageSize;
             systemSize = storageInfo.systemSize;
             modelSize = storageInfo.modelSize;
             ModelFile::putWord(info.infoResult2, quint32(reply().result2));
@@ -113,11 +117,11 @@ void OutputThread::run()
         emit sendError(disconnectedText);
         return;
     }
-    // Sizes no transmitter sends, or a file that could not be held in memory.
-    const qint64 fileSize =
-        qint64(chosen.size()) * modelSize + systemSize + ModelTrailerSize;
-    if (modelSize == 0 || fileSize > INT_MAX) {
-        qDebug() << "OutputThread: storage sizes out of range" << modelSize << systemSize;
+    // Sizes no transmitter sends are refused before they start any exchange.
+    int capacity = 0;
+    if (!ModelReplies::slotCapacity(storageSize, systemSize, modelSize, &capacity)) {
+        qDebug() << "OutputThread: storage sizes out of range" << storageSize << systemSize
+                 << modelSize;
         emit sendError(incompleteText);
         return;
     }
@@ -156,6 +160,7 @@ void OutputThread::run()
     while (!work.isEmpty()) {
         const hashToList item = work.first();
 
+        clearReply();
         for (const ProtocolWindow perModel(500); perModel.running();) {
             if (reply().command == CmdModelInfo) {
                 if (reply().result1 == 0) {

@@ -12,8 +12,6 @@
 namespace ProtocolClock {
 
 inline std::atomic<double> g_speedup{1.0};
-// Protocol time in microseconds that the sleeps asked for since the last reset.
-inline std::atomic<std::int64_t> g_sleptUs{0};
 
 // Runs the protocol `factor` times faster than real time (1 = real time).
 inline void setSpeedup(double factor) { g_speedup = factor > 0 ? factor : 1.0; }
@@ -34,12 +32,8 @@ inline int realTimeoutMs(int protocolMs)
 
 inline void sleepMs(std::int64_t protocolMs)
 {
-    g_sleptUs += protocolMs * 1000;
     std::this_thread::sleep_for(realDuration(protocolMs));
 }
-
-inline std::int64_t sleptMs() { return g_sleptUs.load() / 1000; }
-inline void resetSleptMs() { g_sleptUs = 0; }
 
 // Protocol milliseconds since a steady-clock instant.
 inline std::int64_t protocolMsSince(std::chrono::steady_clock::time_point start)

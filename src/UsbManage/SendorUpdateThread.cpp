@@ -126,6 +126,7 @@ bool SendorUpdateThread::eraseFirmware()
 {
     USBManager* link = USBManager::GetInstance();
     qDebug() << "开始擦除内部固件";
+    link->receiveFormat.command = 0;
     for (ProtocolWindow window(EraseWindowMs);; ) {
         ProtocolClock::sleepMs(ErasePassPauseMs);
         if (link->receiveFormat.command == CmdEraseFirmware) {
@@ -194,6 +195,7 @@ bool SendorUpdateThread::checkCrc16()
     qDebug() << "CRC校验" << crc;
     ProtocolClock::sleepMs(10);
 
+    reply.command = 0;
     for (ProtocolWindow window(BlockWindowMs); reply.command != CmdGetFirmwareCrc16;) {
         if (window.expired()) {
             fail(tr("更新失败！请重试！失败原因：未接收到CRC校验数据返回!"));
@@ -246,6 +248,7 @@ bool SendorUpdateThread::checkCrc32()
     ReceiveFormat& reply = link->receiveFormat;
     const unsigned long crc = ComputeCRC32(Crc32StartValue, flashData);
     qDebug() << "CRC32校验";
+    reply.command = 0;
     for (ProtocolWindow window(Crc32WindowMs); reply.command != CmdGetFlashCrc32;) {
         if (window.expired()) {
             qDebug() << "更新失败！请重试！失败原因：未接收到CRC32校验数据返回!";
@@ -281,9 +284,10 @@ void SendorUpdateThread::resetDevice()
 
 void SendorUpdateThread::run()
 {
-    // An empty image would erase the device for nothing; a larger one than the job can hold is
-    // not a firmware image of this device.
-    if (firmwareData.isEmpty() || flashData.isEmpty() || firmwareData.size() > MaxInternalSize
+    // An empty firmware image would erase the device for nothing; a larger one than the job can
+    // hold is not a firmware image of this device. An empty external-flash image is a firmware
+    // without flash data: nothing is erased or written there and the CRC-32 covers no bytes.
+    if (firmwareData.isEmpty() || firmwareData.size() > MaxInternalSize
         || flashData.size() > MaxExternalSize) {
         qDebug() << "firmware image refused:" << firmwareData.size() << flashData.size();
         fail(tr("更新失败！请重试！失败原因：固件文件无效!"));

@@ -164,6 +164,7 @@ int USBManager::sendLocked(const SendFormat& format, const unsigned char* payloa
         // The link may have been closed during the pause.
         if (!handle)
             return -1;
+        dropQueuedLocked();
         written = hid_write(handle, buffer, sizeof buffer);
         isOpened = written >= 0;
     }
@@ -175,12 +176,34 @@ int USBManager::sendLocked(const SendFormat& format, const unsigned char* payloa
     return written;
 }
 
+// Replies still queued answer earlier requests (the mode command of the open is never read, a
+// late reply comes after its request was repeated); read after this request they would be taken
+// for its answer and shift every later exchange by one.
+void USBManager::dropQueuedLocked()
+{
+    unsigned char stale[ReportSize + 1];
+    for (int i = 0; i < QueuedReportLimit; ++i) {
+        if (hid_read_timeout(handle, stale, sizeof stale, 0) <= 0)
+            return;
+        qDebug() << "queued reply dropped:" << replyWord(stale + 4);
+    }
+}
+
 int USBManager::readOnce(unsigned char* buffer, int timeoutMs)
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (!handle || !isOpened)
         return -1;
     return hid_read_timeout(handle, buffer, ReportSize + 1, timeoutMs);
+}
+
+bool USBManager::beginRead()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (!handle || !isOpened)
+        return false;
+    receiveFormat.command = 0;
+    return true;
 }
 
 void USBManager::storeReply(const unsigned char* buffer, int count, bool withData)
@@ -196,36 +219,38 @@ void USBManager::storeReply(const unsigned char* buffer, int count, bool withDat
              << receiveFormat.result2 << receiveFormat.result3 << receiveFormat.result4 << count;
 }
 
+// A cut report would hand zeros over as reply words or data; it counts as no reply.
+bool USBManager::wholeReport(int count)
+{
+    if (count > 0 && count < ReportSize)
+        qDebug() << "short report dropped:" << count;
+    return count >= ReportSize;
+}
+
 void USBManager::readBuff()
 {
-    if (!handle || !isOpened)
+    if (!beginRead())
         return;
-    receiveFormat.command = 0;
     unsigned char buffer[ReportSize + 1] = {};
     const int count = readOnce(buffer, ProtocolClock::realTimeoutMs(ReadTimeoutMs));
-    if (count > 0)
+    if (wholeReport(count))
         storeReply(buffer, count, false);
 }
 
 void USBManager::readBuffReport()
 {
-    if (!handle || !isOpened)
+    if (!beginRead())
         return;
-    receiveFormat.command = 0;
     unsigned char buffer[ReportSize + 1] = {};
     const int count = readOnce(buffer, ProtocolClock::realTimeoutMs(ReadTimeoutMs));
-    if (count >= ReportSize)
+    if (wholeReport(count))
         storeReply(buffer, count, true);
-    else if (count > 0)
-        // A cut report would hand zeros over as device data; it counts as no reply.
-        qDebug() << "short report dropped:" << count;
 }
 
 void USBManager::readBuffLast(int limitMs)
 {
-    if (!handle || !isOpened)
+    if (!beginRead())
         return;
-    receiveFormat.command = 0;
     unsigned char buffer[ReportSize + 1] = {};
     // Waits in short slices so that a close from another thread is never held up for long and
     // a silent device cannot hold the caller past its window.
@@ -233,7 +258,7 @@ void USBManager::readBuffLast(int limitMs)
     do {
         const int slice = int(qMin<std::int64_t>(ReadTimeoutMs, qMax<std::int64_t>(1, window.remainingMs())));
         const int count = readOnce(buffer, ProtocolClock::realTimeoutMs(slice));
-        if (count > 0) {
+        if (wholeReport(count)) {
             storeReply(buffer, count, false);
             return;
         }

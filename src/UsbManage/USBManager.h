@@ -38,6 +38,9 @@ struct ReceiveFormat
 // Every use of the device handle is serialised by one lock, so closing the link from the GUI
 // thread while a worker reads or writes waits for that call instead of freeing the handle under
 // it; the worker's next call then finds the link closed.
+//
+// Each request is answered by the reports that arrive after it: the link drops the replies still
+// queued before every write, and a report shorter than 280 bytes counts as no reply.
 class USBManager : public QObject
 {
     Q_OBJECT
@@ -48,6 +51,8 @@ public:
     // Bound of readBuffLast when the caller names none: the longest reply window of its callers.
     static constexpr int LastReadLimitMs = 10000;
     static constexpr int OpenAttempts = 3;
+    // Input reports the kernel keeps per open device.
+    static constexpr int QueuedReportLimit = 64;
     static constexpr quint64 SequenceStart = 2;
     static constexpr quint64 SequenceLast = 100000;
 
@@ -82,8 +87,12 @@ public:
 private:
     USBManager();
     int sendLocked(const SendFormat& format, const unsigned char* payload);
+    void dropQueuedLocked();
+    // False while closed; otherwise clears the reply command for the read that follows.
+    bool beginRead();
     // One read of at most `timeoutMs` real milliseconds (-1 blocks); returns the byte count.
     int readOnce(unsigned char* buffer, int timeoutMs);
+    static bool wholeReport(int count);
     void storeReply(const unsigned char* buffer, int count, bool withData);
     bool openOnce();
     void closeLocked();

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QtTest>
 
 // Where the deployment values come from, and that every server-set value is read from the file.
@@ -66,7 +67,8 @@ private slots:
               "SqlPort=3307\nSqlUser=u\nSqlPassword=p w\nSqlDatabase=d\nFtpHost=127.0.0.1\n"
               "FtpPort=2121\nFtpUser=f\nFtpPassword=fp\n"
               "[ServerSetB]\nApiBaseUrl=http://127.0.0.1:8080/index.php?\n"
-              "[Region]\nPingHost=example.net\n[Smtp]\nHost=mail.test\nPort=2525\n");
+              "[Region]\nPingHost=example.net\n[Smtp]\nHost=mail.test\nPort=2525\n"
+              "[Tls]\nCaFile=/etc/test-ca.pem\n");
         const AppConfig config = AppConfig::fromFile(path);
 
         const ServerSet& a = config.serverSet(false);
@@ -86,18 +88,20 @@ private slots:
         QCOMPARE(b.folderName, QString("SEVER B"));
         QCOMPARE(config.regionTestHost, QString("example.net"));
         QCOMPARE(config.smtp.port, 2525);
+        QCOMPARE(config.tlsCaFile, QString("/etc/test-ca.pem"));
     }
 
+    // The example lists every key the program looks for, and nothing it never reads.
     void exampleFileHoldsEveryKeyTheProgramReads()
     {
-        const AppConfig config =
-            AppConfig::fromFile(TAVLEX_SOURCE_DIR "/config/tavlex-assistant.example.ini");
-        QVERIFY(!config.sourcePath.isEmpty());
-        QVERIFY(!config.setA.apiBaseUrl.isEmpty());
-        QVERIFY(!config.setA.ftpHost.isEmpty());
-        QVERIFY(!config.setB.apiBaseUrl.isEmpty());
-        QVERIFY(!config.sms.url.isEmpty());
-        QVERIFY(!config.cloudMail.secretKey.isEmpty());
+        const QString path = TAVLEX_SOURCE_DIR "/config/tavlex-assistant.example.ini";
+        const AppConfig config = AppConfig::fromFile(path);
+        QVERIFY(config.keysRead.size() > 20);
+        QSettings example(path, QSettings::IniFormat);
+        for (const QString& key : config.keysRead)
+            QVERIFY2(example.contains(key), qPrintable(key));
+        for (const QString& key : example.allKeys())
+            QVERIFY2(config.keysRead.contains(key), qPrintable(key));
     }
 
 private:

@@ -1,13 +1,72 @@
 #include "Common/AppConfig.h"
 #include "Common/DataManager.h"
 #include "Common/KVDAFtpTools.h"
+#include "Common/NetworkWait.h"
 #include "support/LocalServers.h"
+#include "support/LoopbackListener.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
+
+namespace {
+
+// An FTP server that logs anyone in, makes any folder, accepts a STOR and then never reads the
+// data connection (whose receive buffer is kept small): a transfer that stalls for good.
+class StallingFtpServer : public QObject
+{
+public:
+    StallingFtpServer()
+    {
+        m_control.listen(QHostAddress::LocalHost);
+        connect(&m_control, &QTcpServer::newConnection, this, &StallingFtpServer::greet);
+    }
+    int port() const { return m_control.serverPort(); }
+    bool storeSeen() const { return m_storeSeen; }
+
+private:
+    void greet()
+    {
+        QTcpSocket* socket = m_control.nextPendingConnection();
+        socket->write("220 ready\r\n");
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+            while (socket->canReadLine())
+                answer(socket, socket->readLine().trimmed());
+        });
+    }
+    void answer(QTcpSocket* socket, const QByteArray& line)
+    {
+        const QByteArray command = line.left(4).toUpper();
+        QByteArray reply = "200 ok";
+        if (command == "USER")
+            reply = "331 password please";
+        else if (command == "PASS")
+            reply = "230 logged in";
+        else if (command == "PWD")
+            reply = "257 \"/\"";
+        else if (command == "MKD")
+            reply = "257 \"made\"";
+        else if (command == "CWD")
+            reply = "250 ok";
+        else if (command == "EPSV")
+            reply = "229 Entering Extended Passive Mode (|||" + QByteArray::number(m_data.port()) + "|)";
+        else if (command == "STOR") {
+            m_storeSeen = true;
+            reply = "150 go ahead";
+        }
+        socket->write(reply + "\r\n");
+    }
+
+    QTcpServer m_control;
+    LoopbackListener m_data{4096};  // never accepted: the kernel holds the data, nobody reads
+    bool m_storeSeen = false;
+};
+
+} // namespace
 
 // Attachment uploads to the set's FTP server: what is stored, and which step a failure names.
 class TestFtpUpload : public QObject
@@ -132,6 +191,56 @@ private slots:
         const QStringList made = QDir(LocalServers::ftpRoot() + KVDAFtpTools::kFeedbackAttachmentRoot)
                                      .entryList({m_folder + "*"}, QDir::Dirs);
         QVERIFY2(made.isEmpty(), qPrintable(made.join(", ")));
+    }
+
+    // Folder names come from account data; none may leave the attachment root.
+    void folderNamesStayBelowTheRoot_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reached");  // where the folder would land, from the FTP root
+        const QString root = KVDAFtpTools::kFeedbackAttachmentRoot;
+        QTest::newRow("parent twice") << "../../%1" << root + "../../%1";
+        QTest::newRow("slash") << "%1/inner" << root + "%1";
+        QTest::newRow("backslash") << "..\\..\\%1" << root + "..\\..\\%1";
+        QTest::newRow("dot") << "." << root;
+        QTest::newRow("dot dot") << ".." << root + "..";
+    }
+    void folderNamesStayBelowTheRoot()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reached);
+        const QString folder = QString(name).replace("%1", m_folder);
+        const QString landing = QDir::cleanPath(LocalServers::ftpRoot() + "/" + reached.replace("%1", m_folder));
+        const bool existedBefore = QFileInfo::exists(landing);
+        QSignalSpy finished(KVDAFtpTools::GetInstance(), &KVDAFtpTools::UploadFinished);
+        KVDAFtpTools::GetInstance()->onCreateFolderProduct(folder, {localFile("a.txt", "a")});
+        QCOMPARE(outcome(finished).first, UploadStep::BadName);
+        QCOMPARE(QFileInfo::exists(landing), existedBefore);
+        QVERIFY(!QFileInfo::exists(landing + "/a.txt"));
+    }
+
+    // A server that takes the file and then reads nothing: the put ends after the stall window
+    // and names its step, so the outcome always arrives.
+    void stalledTransferFails()
+    {
+        StallingFtpServer server;
+        const AppConfig original = AppConfig::instance();
+        AppConfig stalling = original;
+        stalling.setA.ftpHost = "127.0.0.1";
+        stalling.setA.ftpPort = server.port();
+        AppConfig::setInstance(stalling);
+        KVDAFtpTools tools;
+        AppConfig::setInstance(original);
+        NetworkWait::setTimeoutMs(1000);
+        QByteArray big(32 * 1024 * 1024, 'x');
+        const QString file = localFile("big.bin", big);
+        QSignalSpy finished(&tools, &KVDAFtpTools::UploadFinished);
+        tools.onCreateFolderProduct(m_folder, {file});
+        NetworkWait::setTimeoutMs(30000);
+        const auto result = outcome(finished);
+        QCOMPARE(result.first, UploadStep::Put);
+        QVERIFY2(result.second.startsWith("big.bin: "), qPrintable(result.second));
+        QVERIFY(server.storeSeen());
     }
 
     void setWithoutServerFailsAtOnce()

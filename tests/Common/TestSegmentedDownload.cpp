@@ -1,3 +1,4 @@
+#include "Common/Download.h"
 #include "Common/DownloadControl.h"
 #include "Common/KVDAFtpTools.h"
 #include "Common/NetworkWait.h"
@@ -70,6 +71,33 @@ class TestSegmentedDownload : public QObject
         }
         return found;
     }
+    // The double's log entries of this test's folder whose file name starts with `prefix`.
+    QList<QJsonObject> entriesFor(const QString& prefix) const
+    {
+        QFile file(LocalServers::webState() + "/requests.log");
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QList<QJsonObject> found;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QJsonObject entry = QJsonDocument::fromJson(line).object();
+            QString path = entry["path"].toString();
+            for (const QJsonValue& pair : entry["params"].toArray()) {
+                if (pair.toArray().at(0).toString() == "filepath")
+                    path = pair.toArray().at(1).toString();
+            }
+            if (path.contains(m_folder + "/" + prefix))
+                found << entry;
+        }
+        return found;
+    }
+    QSet<int> connectionsFor(const QString& prefix) const
+    {
+        QSet<int> connections;
+        for (const QJsonObject& entry : entriesFor(prefix))
+            connections << entry["connection"].toInt();
+        return connections;
+    }
+    int requestCount(const QString& prefix) const { return entriesFor(prefix).size(); }
     QByteArray localBytes(const QString& name) const
     {
         QFile file(localDir() + name);
@@ -198,6 +226,8 @@ private slots:
         QTest::newRow("silent part") << "silent" << true;
         QTest::newRow("silent size request") << "silent-head" << true;
         QTest::newRow("server error, no older copy") << "status-500" << false;
+        QTest::newRow("flood beyond the range") << "flood" << true;
+        QTest::newRow("trickle") << "trickle" << true;
     }
     void failedDownloadKeepsOlderCopy()
     {
@@ -228,6 +258,81 @@ private slots:
         }
         QVERIFY(leftovers().isEmpty());
         QCOMPARE(localBytes("next.bin"), QByteArray("after the failure"));  // the queue went on
+    }
+
+    // A part never writes more than it was announced, whatever the server sends.
+    void partStopsAtTheAnnouncedBytes()
+    {
+        serve("flood.bin", bytesOf(10), "flood");
+        const QUrl url(LocalServers::webUrl("/download/" + m_folder + "/flood.bin"));
+        QFile target(localDir() + "part.bin");
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        Download part(1, nullptr);
+        part.expectedBytes = 10;
+        QSignalSpy finished(&part, &Download::DownloadFinished);
+        part.StartDownload(url, &target, 0, 9);
+        QVERIFY(finished.wait(20000));
+        QVERIFY(!part.succeeded());
+        QVERIFY(target.size() <= 10);
+        QVERIFY(part.received <= 10);
+    }
+
+    // Sizes no range plan can hold are refused before any range is asked for.
+    void hostileSizesAreRefused_data()
+    {
+        QTest::addColumn<QString>("announced");
+        QTest::newRow("negative") << "-10";
+        QTest::newRow("2^62") << "4611686018427387904";
+        QTest::newRow("one above 4 GiB") << "4294967297";
+    }
+    void hostileSizesAreRefused()
+    {
+        QFETCH(QString, announced);
+        const QStringList list{serve("huge.bin", "small really", "announce=" + announced),
+                               serve("after.bin", "still fetched")};
+        QSignalSpy finished(m_tools, &KVDAFtpTools::DownloadFinished);
+        QSignalSpy failed(m_tools, &KVDAFtpTools::FileDownloadFailed);
+        m_tools->downLoadFiles(localDir(), list);
+        QVERIFY(finished.count() == 1 || finished.wait(20000));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.first().first().toString(), list.first().mid(QString("/home/qorvel/").size()));
+        QCOMPARE(requestsFor("huge.bin").filter("GET").size(), 0);
+        QVERIFY(!QFileInfo::exists(localDir() + "huge.bin"));
+        QVERIFY(leftovers().isEmpty());
+        QCOMPARE(localBytes("after.bin"), QByteArray("still fetched"));
+    }
+
+    // A server name that gives no local file name fails like any other file; the queue goes on.
+    void refusedNameIsAFailedFile()
+    {
+        const QString refused = "/home/qorvel/" + m_folder + "/..";
+        QSignalSpy finished(m_tools, &KVDAFtpTools::DownloadFinished);
+        QSignalSpy failed(m_tools, &KVDAFtpTools::FileDownloadFailed);
+        m_tools->downLoadFiles(localDir(), {refused, serve("next.ini", "after the refusal")});
+        QVERIFY(finished.count() == 1 || finished.wait(20000));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.first().first().toString(), m_folder + "/..");
+        QCOMPARE(localBytes("next.ini"), QByteArray("after the refusal"));
+    }
+
+    // The queue runs over the kept-alive connections of one network access: a second run of
+    // unchanged files opens no connection, and the whole queue stays within Qt's six per host.
+    void queueReusesConnections()
+    {
+        QStringList list;
+        for (int i = 0; i < 10; ++i)
+            list << serve(QString("small-%1.ini").arg(i), bytesOf(300));
+        QSignalSpy finished(m_tools, &KVDAFtpTools::DownloadFinished);
+        m_tools->downLoadFiles(localDir(), list);
+        QVERIFY(finished.count() == 1 || finished.wait(20000));
+        const QSet<int> first = connectionsFor("small-");
+        QVERIFY2(first.size() <= 6, qPrintable(QString::number(first.size())));
+
+        const int before = requestCount("small-");
+        m_tools->downLoadFiles(localDir(), list);
+        QCOMPARE(finished.count(), 2);
+        QCOMPARE(requestCount("small-"), before + 10);  // one information request per file
+        QCOMPARE(connectionsFor("small-"), first);
     }
 
     void missingInformationStopsTheQueue_data()

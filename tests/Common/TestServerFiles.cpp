@@ -200,20 +200,45 @@ private slots:
     {
         QTest::addColumn<QString>("count");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("larger than the entries") << "3" << QStringList{"a", "", ""};
+        QTest::newRow("larger than the entries") << "4" << QStringList{"a", "", "c", ""};
         QTest::newRow("zero") << "0" << QStringList{};
         QTest::newRow("negative") << "-2" << QStringList{};
         QTest::newRow("not a number") << "many" << QStringList{};
         QTest::newRow("missing") << "" << QStringList{};
+        QTest::newRow("huge, cut to the entries present") << "2000000000" << QStringList{"a", "", "c"};
+        QTest::newRow("just above the limit, cut") << "10001" << QStringList{"a", "", "c"};
     }
     void countsOutOfShape()
     {
         QFETCH(QString, count);
         QFETCH(QStringList, expected);
-        writeIni("Maintenance.ini", QString("[ProductTypeRe]\n%1string1=a\n")
+        writeIni("Maintenance.ini", QString("[ProductTypeRe]\n%1string1=a\nstring3=c\n")
                                         .arg(count.isEmpty() ? QString() : "num=" + count + "\n"));
         m_data->onDownLoadNext(true);
         QCOMPARE(m_data->productTypes, expected);
+    }
+
+    // Counts up to the limit keep their empty entries; many large counts together are cut to
+    // what the file holds, so that a small hostile file cannot build twenty million records.
+    void largeCountsStayBounded()
+    {
+        QString online = "[Direct]\nnum=2000\n";
+        for (int i = 1; i <= 2000; ++i)
+            online += QString("[Direct%1]\nname=M%1\nnum=10000\nbin2=b\n").arg(i);
+        online += "[indirect]\nnum=1\n[indirect1]\nname=R\nnum=10000\n";
+        writeIni("OnlineDevice.ini", online);
+        writeIni("FAQ-CN.ini", "[TreeInfo]\nnum=1\n[TreeInfo1]\nnum=10000\nroot=r\n");
+        m_data->onDownLoadNext(true);
+
+        QCOMPARE(m_data->sendorDates.size(), 2000);
+        QCOMPARE(m_data->sendorDates.first().firmwareFiles.size(), 10000);
+        QCOMPARE(m_data->sendorDates.last().firmwareFiles, (QStringList{"", "b"}));
+        qint64 releases = 0;
+        for (const SendorDate& entry : qAsConst(m_data->sendorDates))
+            releases += entry.firmwareFiles.size();
+        QVERIFY(releases < 200000);
+        QCOMPARE(m_data->geterDates.first().versions.size(), 0);  // nothing of it present
+        QCOMPARE(m_data->faqList.first().children.size(), 10000);  // within the limit: kept
     }
 };
 

@@ -1,12 +1,12 @@
 #include "Common/MySQLManager.h"
 #include "support/LocalServers.h"
+#include "support/LoopbackListener.h"
 
+#include <QElapsedTimer>
 #include <QUuid>
 #include <QtTest>
 
-#include <arpa/inet.h>
 #include <atomic>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -20,18 +20,9 @@ class ClosingServer
 public:
     ClosingServer()
     {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(m_socket, 16);
-        socklen_t length = sizeof address;
-        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
         m_thread = std::thread([this] {
             for (;;) {
-                const int client = ::accept(m_socket, nullptr, nullptr);
+                const int client = ::accept(m_listener.socket(), nullptr, nullptr);
                 if (client < 0 || m_stopping)
                     break;
                 ++m_accepted;
@@ -42,16 +33,14 @@ public:
     ~ClosingServer()
     {
         m_stopping = true;
-        ::shutdown(m_socket, SHUT_RDWR);
-        ::close(m_socket);
+        m_listener.shutdown();
         m_thread.join();
     }
-    int port() const { return m_port; }
+    int port() const { return m_listener.port(); }
     int accepted() const { return m_accepted; }
 
 private:
-    int m_socket = -1;
-    int m_port = 0;
+    LoopbackListener m_listener;
     std::atomic<int> m_accepted{0};
     std::atomic<bool> m_stopping{false};
     std::thread m_thread;
@@ -93,6 +82,7 @@ private slots:
         QTest::newRow("statement in a value") << "x'); DROP TABLE RepairTabel; -- ";
         QTest::newRow("backslash") << "a\\'b\\";
         QTest::newRow("chinese") << "张三 示例路1号";
+        QTest::newRow("four-byte characters") << "修好了 👍🏻 𠀋";
         QTest::newRow("empty") << "";
     }
     void boundValuesKeepOutsideText()
@@ -134,6 +124,30 @@ private slots:
         m_manager->sqlSettings.port = server.port();
         QVERIFY(!m_manager->execSql("SELECT 1"));
         QCOMPARE(server.accepted(), 3);
+    }
+
+    // A statement that outlasts the read time-out fails and the log says why; the query left
+    // untouched. (SLEEP returns 0 after its six seconds: without the time-out it succeeds.)
+    void statementTimeoutIsAFailure()
+    {
+        m_manager->sqlSettings.readTimeoutSeconds = 1;
+        QSqlQuery query;
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("query.exec false: .*SLEEP.* timed out"));
+        QVERIFY(!m_manager->execSql("SELECT SLEEP(6)", query));
+        QVERIFY(!query.isActive());
+    }
+
+    // A host that accepts and never answers: every open attempt ends at the connect time-out.
+    void silentServerTimesOut()
+    {
+        const LoopbackListener server;  // accepts in the kernel, never says a word
+        m_manager->sqlSettings.hostName = "127.0.0.1";
+        m_manager->sqlSettings.port = server.port();
+        m_manager->sqlSettings.connectTimeoutSeconds = 1;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!m_manager->execSql("SELECT 1"));
+        QVERIFY(clock.elapsed() < 20000);
     }
 
     void driverMissingFailsInTheOpenStep()

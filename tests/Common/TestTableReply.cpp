@@ -68,8 +68,13 @@ private slots:
                                             << "address=%E8%B7%AF";
         QTest::newRow("unreserved kept") << "mail=%1" << QStringList{"a.b-c_d~e@x.test"}
                                          << "mail=a.b-c_d~e%40x.test";
-        QTest::newRow("unquoted value not escaped, only encoded") << "where=Date=%1" << QStringList{"1'"}
-                                                                  << "where=Date=1%27";
+        QTest::newRow("unquoted condition value made one literal")
+            << "a=modyTable&where=phono=%1&Date2=%2" << QStringList{"0 or 1=1", "0 or 1=1"}
+            << "a=modyTable&where=phono=%270%20or%201%3D1%27&Date2=0%20or%201%3D1";
+        QTest::newRow("unquoted condition value with a quote")
+            << "where=ID=%1" << QStringList{"1'"} << "where=ID=%271%5C%27%27";
+        QTest::newRow("second term of a condition") << "where=phono='%1' and Key=%2"
+            << QStringList{"138", "1 or 1"} << "where=phono='138' and Key=%271%20or%201%27";
         QTest::newRow("percent digits in a value are not filled again")
             << "a=%1&b=%2" << QStringList{"%2", "x"} << "a=%252&b=x";
         QTest::newRow("ten placeholders")

@@ -1,3 +1,4 @@
+#include "Common/KVDAFtpTools.h"
 #include "Common/MySQLManager.h"
 #include "Common/NetworkWait.h"
 #include "support/LocalServers.h"
@@ -7,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QUuid>
 #include <QtTest>
 
@@ -155,6 +157,72 @@ private slots:
         QVERIFY(m_manager->sendPostRequest(out, MySQLManager::formatQuery(
             "g=App&m=Diyapp&a=modyTable&tablename=PersonInfo&where=phono=%1&Date2=%2", {phone, "2026.12.12"})));
         QCOMPARE(storedRows("phono", phone).value(0).at(7).toString(), QString("2026.12.12"));
+    }
+
+    // An unquoted condition value is one literal too: it cannot widen a lookup or a change.
+    void unquotedConditionCannotWiden_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("or condition") << "0 or 1=1";
+        QTest::newRow("zero matches every empty phone as a number") << "0";
+        QTest::newRow("comment") << "0 or phono<>'' #";
+        QTest::newRow("quote") << "' or ''='";
+    }
+    void unquotedConditionCannotWiden()
+    {
+        QFETCH(QString, value);
+        const QString phone = "136" + QString::number(QDateTime::currentMSecsSinceEpoch() % 100000000);
+        QVERIFY(insertPerson(phone, phone, "", ""));
+
+        QStringList out;
+        QVERIFY(m_manager->sendPostRequest(out, MySQLManager::formatQuery(
+            "g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=phono=%1", {value})));
+        QCOMPARE(out, QStringList{"success"});
+
+        const QString marker = "changed-" + uniqueId();
+        out.clear();
+        m_manager->sendPostRequest(out, MySQLManager::formatQuery(
+            "g=App&m=Diyapp&a=modyTable&tablename=PersonInfo&where=phono=%1&Date2=%2", {value, marker}));
+        QCOMPARE(storedRows("Date2", marker).size(), 0);
+    }
+
+    // The status line decides, whatever the body says.
+    void errorStatusIsAFailure_data()
+    {
+        QTest::addColumn<QByteArray>("statusLine");
+        QTest::addColumn<bool>("success");
+        QTest::newRow("200") << QByteArray("HTTP/1.1 200 OK") << true;
+        QTest::newRow("500") << QByteArray("HTTP/1.1 500 Internal Server Error") << false;
+        QTest::newRow("404") << QByteArray("HTTP/1.1 404 Not Found") << false;
+    }
+    void errorStatusIsAFailure()
+    {
+        QFETCH(QByteArray, statusLine);
+        QFETCH(bool, success);
+        // Readable as a table reply and as file information.
+        const QByteArray body =
+            R"({"time":"2024-01-02 10:20:30","size":"1","url":"http:\/\/h\/f.ini","status":true,"msg":"success"})";
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            QTcpSocket* socket = server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [=] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write(statusLine + "\r\nContent-Type: application/json\r\nContent-Length: "
+                              + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            });
+        });
+        m_manager->apiBaseUrl = QString("http://127.0.0.1:%1/index.php?").arg(server.serverPort());
+        QStringList out{"as passed"};
+        QCOMPARE(m_manager->sendPostRequest(out, "g=App&m=Diyapp&a=queryTable&tablename=PersonInfo"), success);
+        QCOMPARE(out.size() > 1, success);
+
+        // File information goes through the same fetch.
+        KVDAFtpTools tools;
+        tools.fileInfoBaseUrl = m_manager->apiBaseUrl;
+        QCOMPARE(tools.getFileInfo("f.ini").size(), success ? 3 : 0);
     }
 
     void unreachableServerIsAFailure_data()

@@ -11,26 +11,35 @@ class TestChecksums : public QObject
     Q_OBJECT
 
 private slots:
+    // The CRC-16 covers the first `count` bytes (the update leaves the image's last two out), the
+    // CRC-32 the whole input.
     void checkValues_data()
     {
         QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("count");
         QTest::addColumn<quint16>("crc16");
         QTest::addColumn<quint32>("crc32");
-        QTest::newRow("check string") << QByteArray("123456789") << quint16(0x29B1) << quint32(0xD202D277);
-        QTest::newRow("empty") << QByteArray() << quint16(0xFFFF) << quint32(0xFFFFFFFF);
+        QTest::newRow("check string") << QByteArray("123456789") << 9 << quint16(0x29B1)
+                                      << quint32(0xD202D277);
+        QTest::newRow("empty") << QByteArray() << 0 << quint16(0xFFFF) << quint32(0xFFFFFFFF);
+        QTest::newRow("image without its last two bytes") << QByteArray("123456789xy") << 9
+                                                          << quint16(0x29B1) << quint32(0x8745A652);
+        QTest::newRow("count beyond the bytes") << QByteArray("123456789") << 50 << quint16(0x29B1)
+                                                << quint32(0xD202D277);
     }
     void checkValues()
     {
         QFETCH(QByteArray, input);
+        QFETCH(int, count);
         QFETCH(quint16, crc16);
         QFETCH(quint32, crc32);
         const QVector<unsigned char> bytes(input.begin(), input.end());
         const auto* raw = reinterpret_cast<const std::uint8_t*>(input.constData());
 
         // The device's CRC-32 register starts at 0: start value 0xFFFFFFFF, XORed on entry.
-        QCOMPARE(SendorUpdateThread::ComputeCRC16(bytes, bytes.size()), crc16);
+        QCOMPARE(SendorUpdateThread::ComputeCRC16(bytes, count), crc16);
         QCOMPARE(quint32(SendorUpdateThread::ComputeCRC32(0xFFFFFFFF, bytes)), crc32);
-        QCOMPARE(SimChecksums::crc16(raw, size_t(input.size())), crc16);
+        QCOMPARE(SimChecksums::crc16(raw, size_t(qMin(count, input.size()))), crc16);
         QCOMPARE(SimChecksums::crc32(0xFFFFFFFF, raw, size_t(input.size())), crc32);
     }
 

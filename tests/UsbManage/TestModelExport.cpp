@@ -2,7 +2,7 @@
 #include "UsbManage/DeviceCommands.h"
 #include "UsbManage/ModelFile.h"
 #include "UsbManage/OutputThread.h"
-#include "UsbManage/ProtocolClock.h"
+#include "support/TestSpeed.h"
 #include "support/JobRecorder.h"
 #include "support/SimModels.h"
 
@@ -80,7 +80,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { ProtocolClock::setSpeedup(10); }
+    void initTestCase() { setTestSpeedup(5); }
     void init()
     {
         SimModels::clearModelState();
@@ -207,6 +207,13 @@ private slots:
         QTest::newRow("silent transmitter")
             << Setup([](SimTransmitter& t) { t.faults.silent = true; }) << QList<int>{0}
             << QString::fromUtf8("未接收到遥控器返回数据，等待超时!");
+        // A cut report still names its command, but the link-state word is missing, not zero:
+        // it must not pass for "no receiver".
+        QTest::newRow("link state only in cut reports") << Setup([](SimTransmitter& t) {
+            t.receiver.linked = true;
+            t.faults.shortReportCommands = {CmdGetLinkState};
+            t.faults.shortReportLength = 12;
+        }) << QList<int>{0} << QString::fromUtf8("未接收到遥控器返回数据，等待超时!");
         QTest::newRow("export mode refused") << Setup([](SimTransmitter& t) {
             t.faults.refusedModes = {ModeModelExport};
         }) << QList<int>{0}
@@ -246,9 +253,6 @@ private slots:
         }) << QList<int>{0, 1} << gone;
         QTest::newRow("more models than a file holds")
             << Setup([](SimTransmitter&) {}) << range(0, 31) << incomplete;
-        QTest::newRow("model size 0") << Setup([](SimTransmitter& t) {
-            t.modelStore.modelSize = 0;
-        }) << QList<int>{0} << incomplete;
     }
     void faultsLeaveTheEarlierFile()
     {
@@ -267,6 +271,40 @@ private slots:
         QCOMPARE(recorder.ending(), "error: " + text);
         QCOMPARE(readAll(target()), Earlier);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"models.kqmdl"});
+    }
+
+    // Storage values no transmitter sends would start millions of exchanges or a negative slot
+    // count: the export ends on them before it asks for a name or a chunk.
+    void storageBeyondLimitsIsRefused_data()
+    {
+        QTest::addColumn<Setup>("setup");
+        QTest::newRow("model size 0") << Setup([](SimTransmitter& t) { t.modelStore.modelSize = 0; });
+        QTest::newRow("model size beyond a model file") << Setup([](SimTransmitter& t) {
+            t.modelStore.modelSize = 0x10000000;
+            t.modelStore.storageSize = 0x20000000;
+        });
+        QTest::newRow("system block beyond a model file") << Setup([](SimTransmitter& t) {
+            t.modelStore.systemSize = 0x7FFFF000;
+            t.modelStore.storageSize = 0x7FFFF000u + 30 * 0x800;
+        });
+        QTest::newRow("system block larger than the storage") << Setup([](SimTransmitter& t) {
+            t.modelStore.systemSize = t.modelStore.storageSize + 1;
+        });
+        QTest::newRow("room for a million slots") << Setup([](SimTransmitter& t) {
+            t.modelStore.storageSize = 0xFFFFFFFF;
+        });
+    }
+    void storageBeyondLimitsIsRefused()
+    {
+        QFETCH(Setup, setup);
+        setup(*tx);
+        choose({0, 1});
+        JobRecorder recorder;
+        exportTo(target(), recorder);
+        QCOMPARE(recorder.ending(), QString::fromUtf8("error: 模型导出失败！原因：导出数据不完整!"));
+        QCOMPARE(SimModels::countRequests(*tx, CmdModelName), 0);
+        QCOMPARE(SimModels::countRequests(*tx, CmdModelData), 0);
+        QVERIFY(!QFile::exists(target()));
     }
 
     void unwritableTargetIsReported()

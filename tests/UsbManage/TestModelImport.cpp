@@ -2,7 +2,7 @@
 #include "UsbManage/DeviceCommands.h"
 #include "UsbManage/InputStartThread.h"
 #include "UsbManage/InputThread.h"
-#include "UsbManage/ProtocolClock.h"
+#include "support/TestSpeed.h"
 #include "support/JobRecorder.h"
 #include "support/ModelFiles.h"
 #include "support/SimModels.h"
@@ -89,7 +89,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { ProtocolClock::setSpeedup(10); }
+    void initTestCase() { setTestSpeedup(5); }
     void init()
     {
         SimModels::clearModelState();

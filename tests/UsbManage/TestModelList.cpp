@@ -1,7 +1,7 @@
 #include "Common/DataManager.h"
 #include "UsbManage/DeviceCommands.h"
 #include "UsbManage/GetOutPutListThread.h"
-#include "UsbManage/ProtocolClock.h"
+#include "support/TestSpeed.h"
 #include "support/JobRecorder.h"
 #include "support/SimModels.h"
 
@@ -49,7 +49,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { ProtocolClock::setSpeedup(10); }
+    void initTestCase() { setTestSpeedup(5); }
     void init()
     {
         SimModels::clearModelState();
@@ -165,6 +165,16 @@ private slots:
         QTest::newRow("model size 0") << Setup([](SimTransmitter& t) {
             t.modelStore.modelSize = 0;
         }) << TimeoutText << -1;
+        QTest::newRow("system block larger than the storage") << Setup([](SimTransmitter& t) {
+            t.modelStore.systemSize = t.modelStore.storageSize + 1;
+        }) << TimeoutText << -1;
+        QTest::newRow("room for a million slots") << Setup([](SimTransmitter& t) {
+            t.modelStore.storageSize = 0xFFFFFFFF;
+        }) << TimeoutText << -1;
+        QTest::newRow("model size beyond a model file") << Setup([](SimTransmitter& t) {
+            t.modelStore.modelSize = 0x10000000;
+            t.modelStore.storageSize = 0x20000000;
+        }) << TimeoutText << -1;
         QTest::newRow("names unanswered") << Setup([](SimTransmitter& t) {
             t.faults.silentCommands = {CmdModelName};
         }) << TimeoutText << 0;
@@ -190,15 +200,20 @@ private slots:
         SimModels::attach(tx);
         setup(*tx);
         DataManager::GetInstance()->deviceModels = {{"earlier", 4, 1}};
+        DataManager::GetInstance()->modelSlotCount = 7;
 
         JobRecorder recorder;
         runJob(recorder);
         QCOMPARE(recorder.ending(), "error: " + text);
         const auto& models = DataManager::GetInstance()->deviceModels;
-        if (modelsKept < 0)
+        if (modelsKept < 0) {
+            // Ended before the storage values were taken: no name was asked for.
             QCOMPARE(models.first().name, QString("earlier"));
-        else
+            QCOMPARE(DataManager::GetInstance()->modelSlotCount, 7);
+            QCOMPARE(SimModels::countRequests(*tx, CmdModelName), 0);
+        } else {
             QCOMPARE(models.size(), modelsKept);
+        }
     }
 };
 

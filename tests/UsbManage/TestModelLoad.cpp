@@ -1,7 +1,7 @@
 #include "Common/DataManager.h"
 #include "UsbManage/DeviceCommands.h"
 #include "UsbManage/InputStartThread.h"
-#include "UsbManage/ProtocolClock.h"
+#include "support/TestSpeed.h"
 #include "support/JobRecorder.h"
 #include "support/ModelFiles.h"
 #include "support/SimModels.h"
@@ -73,7 +73,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { ProtocolClock::setSpeedup(10); }
+    void initTestCase() { setTestSpeedup(5); }
     void init()
     {
         SimModels::clearModelState();

@@ -66,11 +66,22 @@ private slots:
         QTest::addColumn<int>("expected");
         QTest::newRow("thirty") << 0x10000u << 0x1000u << 0x800u << true << 30;
         QTest::newRow("truncated") << 0x10000u << 0x1000u << 0x7FFu << true << 30;
-        QTest::newRow("system above storage goes negative")
-            << 0x1000u << 0x1800u << 0x800u << true << -1;
+        QTest::newRow("no room besides the system block") << 0x1000u << 0x1000u << 0x800u << true << 0;
+        QTest::newRow("256 slots") << 0x8000u << 0u << 0x80u << true << 256;
+        // Refused values leave the capacity alone: never a negative slot count.
+        QTest::newRow("system above the storage refused")
+            << 0x1000u << 0x1800u << 0x800u << false << 0;
+        QTest::newRow("257 slots refused") << 0x8080u << 0u << 0x80u << false << 0;
+        QTest::newRow("a million slots refused") << 0xFFFFFFFFu << 0u << 0x1000u << false << 0;
         QTest::newRow("model size 0 refused") << 0x10000u << 0x1000u << 0u << false << 0;
+        // 30 such models and the trailer no longer fit a model file.
+        QTest::newRow("model size beyond a model file refused")
+            << 0xFFFFFFFFu << 0u << 0x4444444u << false << 0;
+        QTest::newRow("largest model a file holds") << 0x4444400u << 0u << 0x4444400u << true << 1;
+        QTest::newRow("system size beyond a model file refused")
+            << 0x800009F0u << 0x7FFFFFF0u << 0x100u << false << 0;
         QTest::newRow("model size negative as int refused")
-            << 0x10000u << 0u << 0x80000000u << false << 0;
+            << 0xFFFFFFFFu << 0u << 0x80000000u << false << 0;
     }
     void capacity()
     {

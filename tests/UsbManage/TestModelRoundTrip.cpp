@@ -3,7 +3,7 @@
 #include "UsbManage/InputStartThread.h"
 #include "UsbManage/InputThread.h"
 #include "UsbManage/OutputThread.h"
-#include "UsbManage/ProtocolClock.h"
+#include "support/TestSpeed.h"
 #include "support/JobRecorder.h"
 #include "support/SimModels.h"
 
@@ -34,7 +34,7 @@ class TestModelRoundTrip : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ProtocolClock::setSpeedup(10); }
+    void initTestCase() { setTestSpeedup(5); }
     void init() { SimModels::clearModelState(); }
     void cleanup() { SimModels::detachAll(); }
 

@@ -1,6 +1,7 @@
 #include "Common/DataManager.h"
 #include "UsbManage/DeviceCommands.h"
 #include "UsbManage/GeterUpdateThread.h"
+#include "UsbManage/ProtocolClock.h"
 #include "support/SimLink.h"
 
 #include <QtTest>
@@ -153,6 +154,24 @@ private slots:
         QCOMPARE(!control.empty() && control.back().param[1] == RxControlExit, leaves);
         if (text == QString("发射机异常，请检查设备正常再试!"))
             QCOMPARE(sim.tx->requests.size(), size_t(1));  // nothing after the refused mode
+    }
+
+    // Every new percentage restarts the poll count; a receiver that keeps reporting the same one
+    // is given up once its percentage has not risen for 30 s.
+    void stuckPercentageEndsAfterThirtySeconds()
+    {
+        SimLink sim;
+        sim.tx->receiver.outcome = SimReceiver::Outcome::Stuck;
+        std::unique_ptr<GeterUpdateJob> job(makeJob(false));
+        QElapsedTimer timer;
+        timer.start();
+        const JobOutcome outcome = runJob(job.get());
+        const double protocolMs = timer.elapsed() * ProtocolClock::speedup();
+        QCOMPARE(outcome.text, QString("请让接收机进入强制更新状态再试!"));
+        QCOMPARE(outcome.endSignals, 1);
+        QVERIFY(outcome.progress.contains(40));
+        QVERIFY2(protocolMs >= 30000 && protocolMs < 60000, qPrintable(QString::number(protocolMs)));
+        QCOMPARE(sim.requests(CmdRxControl).back().param[1], quint32(RxControlExit));
     }
 
     void unansweredAnnounceIsNoFailure()

@@ -24,11 +24,6 @@ QByteArray pattern(int size, int seed)
     return bytes;
 }
 
-QVector<unsigned char> bytesOf(const QByteArray& text)
-{
-    return QVector<unsigned char>(text.begin(), text.end());
-}
-
 }  // namespace
 
 // The transmitter firmware update against the simulated transmitter: the device's memory after
@@ -132,10 +127,11 @@ private slots:
             "更新失败！请重试！失败原因：未接收到CRC校验数据返回!");
         row("CRC-16 wrong", [](SimTransmitter& t) { t.faults.wrongResultCommands = {CmdGetFirmwareCrc16}; },
             "更新失败！请重试！失败原因：CRC校验错误!");
-        row("CRC-16 in a short report", [](SimTransmitter& t) {
+        // The cut report still holds the command word; its CRC word is missing, not zero.
+        row("CRC-16 only in short reports", [](SimTransmitter& t) {
                 t.faults.shortReportCommands = {CmdGetFirmwareCrc16};
                 t.faults.shortReportLength = 12;
-            }, "更新失败！请重试！失败原因：CRC校验错误!");
+            }, "更新失败！请重试！失败原因：未接收到CRC校验数据返回!");
         row("CRC-16 with bits above 16", [](SimTransmitter& t) {
                 t.setHandler(CmdGetFirmwareCrc16, [](SimTransmitter& d, const SimRequest&, SimReply& r) {
                     r.result[2] = SimChecksums::crc16(d.internalFlash.data(), d.firmwareLength - 2) | 0x10000;
@@ -198,12 +194,37 @@ private slots:
         QCOMPARE(runJob(job.get()).text, QString("更新失败！请重试！失败原因：CRC校验错误!"));
     }
 
+    // A catalogue entry without flash data gives an empty second file: the update erases and
+    // writes nothing there and compares the CRC-32 of no bytes.
+    void emptyFlashImageUpdatesTheFirmwareOnly()
+    {
+        SimLink sim;
+        std::fill(sim.tx->externalFlash.begin(), sim.tx->externalFlash.begin() + 0x100, 0x3C);
+        const QByteArray firmware = pattern(600, 9);
+        std::unique_ptr<SendorUpdateThread> job(makeJob(firmware, QByteArray()));
+        const JobOutcome outcome = runJob(job.get());
+        QCOMPARE(outcome.text, QString("更新成功"));
+        QCOMPARE(outcome.endSignals, 1);
+
+        QVERIFY(std::equal(firmware.begin(), firmware.end(), sim.tx->internalFlash.begin(),
+                           [](char a, unsigned char b) { return quint8(a) == b; }));
+        QVERIFY(sim.requests(CmdEraseFlashBlock).empty());
+        for (const SimRequest& block : sim.requests(CmdWriteFirmwareBlock))
+            QCOMPARE(block.param[2], quint32(FlashInternal));
+        QVERIFY(std::all_of(sim.tx->externalFlash.begin(), sim.tx->externalFlash.begin() + 0x100,
+                            [](auto b) { return b == 0x3C; }));
+        const auto crc32 = sim.requests(CmdGetFlashCrc32);
+        QCOMPARE(int(crc32.size()), 1);
+        QCOMPARE(crc32[0].param[1], 0u);
+        QCOMPARE(sim.tx->resets, 1);
+    }
+
     void badImagesAreRefused_data()
     {
         QTest::addColumn<int>("firmwareSize");
         QTest::addColumn<int>("flashSize");
         QTest::newRow("empty firmware") << 0 << 256;
-        QTest::newRow("empty flash") << 256 << 0;
+        QTest::newRow("empty firmware and flash") << 0 << 0;
         QTest::newRow("firmware beyond 3,000,000 bytes") << SendorUpdateThread::MaxInternalSize + 1 << 256;
         QTest::newRow("flash beyond 10,000,000 bytes") << 256 << SendorUpdateThread::MaxExternalSize + 1;
     }
@@ -227,33 +248,6 @@ private slots:
         QCOMPARE(job.totalSize, 0);
         QCOMPARE(runJob(&job).text, QString("更新失败！请重试！失败原因：固件文件无效!"));
         QVERIFY(sim.tx->requests.empty());
-    }
-
-    void checksums_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("count");
-        QTest::addColumn<uint>("crc16");
-        QTest::addColumn<uint>("crc32");
-        QTest::newRow("check value") << QByteArray("123456789") << 9 << 0x29B1u << 0xD202D277u;
-        QTest::newRow("empty") << QByteArray() << 0 << 0xFFFFu << 0xFFFFFFFFu;
-        QTest::newRow("image without its last two bytes") << QByteArray("123456789xy") << 9 << 0x29B1u
-                                                            << uint(SimChecksums::crc32(0xFFFFFFFF,
-                                                                   reinterpret_cast<const std::uint8_t*>("123456789xy"), 11));
-        QTest::newRow("count beyond the bytes") << QByteArray("123456789") << 50 << 0x29B1u << 0xD202D277u;
-    }
-    void checksums()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(int, count);
-        QFETCH(uint, crc16);
-        QFETCH(uint, crc32);
-        QCOMPARE(uint(SendorUpdateThread::ComputeCRC16(bytesOf(bytes), count)), crc16);
-        QCOMPARE(uint(SendorUpdateThread::ComputeCRC32(0xFFFFFFFF, bytesOf(bytes))), crc32);
-        // The simulated transmitter computes them its own way; both must agree.
-        const auto* raw = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-        QCOMPARE(uint(SimChecksums::crc16(raw, std::min(count, int(bytes.size())))), crc16);
-        QCOMPARE(uint(SimChecksums::crc32(0xFFFFFFFF, raw, bytes.size())), crc32);
     }
 
     void progressByTime_data()

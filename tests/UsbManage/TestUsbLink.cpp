@@ -1,18 +1,27 @@
 #include "SimBus.h"
 #include "UsbManage/DeviceCommands.h"
-#include "UsbManage/ProtocolClock.h"
+#include "UsbManage/OutputThread.h"
+#include "UsbManage/SendorUpdateThread.h"
 #include "UsbManage/USBManager.h"
+#include "support/TestSpeed.h"
+#include "support/JobRecorder.h"
+#include "support/SimModels.h"
 
 #include <QtTest>
 
-#include <atomic>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 Q_DECLARE_METATYPE(std::vector<int>)
 
+// Makes a device job; the transmitter is plugged in and opened already.
+using JobMaker = std::function<QThread*()>;
+Q_DECLARE_METATYPE(JobMaker)
+
 // The HID link against the simulated bus: report frames, the frame counter, the choice of the
-// interface, failed writes and opens, bounded reads and closing under a running reader.
+// interface, the queue dropped before each request, cut reports, failed writes and opens,
+// bounded reads and closing under a running job.
 class TestUsbLink : public QObject
 {
     Q_OBJECT
@@ -21,12 +30,29 @@ private:
     USBManager* link = USBManager::GetInstance();
     std::shared_ptr<SimTransmitter> tx;
 
+    QTemporaryDir folder;
+
     void plugAndOpen(std::vector<int> interfaces = {0})
     {
-        tx = std::make_shared<SimTransmitter>(0x5750);
+        plugAndOpen(std::make_shared<SimTransmitter>(0x5750), std::move(interfaces));
+    }
+    void plugAndOpen(std::shared_ptr<SimTransmitter> device, std::vector<int> interfaces = {0})
+    {
+        tx = std::move(device);
         tx->interfaces = std::move(interfaces);
         SimBus::instance().plug(tx);
         link->iniHidDevice("6B3D", "5750");
+    }
+    void writeFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    }
+    int received(std::uint32_t command)
+    {
+        std::lock_guard<std::mutex> lock(tx->mutex());
+        return SimModels::countRequests(*tx, command);
     }
     void send(quint64 command, quint64 p1 = 0, quint64 p2 = 0, quint64 p3 = 0, quint64 p4 = 0)
     {
@@ -39,7 +65,12 @@ private:
     }
 
 private slots:
-    void initTestCase() { ProtocolClock::setSpeedup(20); }
+    void initTestCase()
+    {
+        setTestSpeedup(20);
+        QVERIFY(folder.isValid());
+        DataManager::GetInstance()->dirs.fileDir = folder.path() + "/";
+    }
     void cleanup()
     {
         link->onFunctionClose();
@@ -143,6 +174,70 @@ private slots:
         QCOMPARE(link->receiveFormat.command, quint64(0));
     }
 
+    // Replies still queued answer earlier requests; each request is answered by what comes
+    // after it.
+    void requestDropsRepliesAlreadyQueued()
+    {
+        plugAndOpen();  // the reply to the open's mode command is queued
+        tx->faults.doubleReplies = true;
+        send(CmdGetLinkState);  // two more
+        send(CmdGetTxUid);
+        link->readBuffReport();
+        QCOMPARE(link->receiveFormat.command, quint64(CmdGetTxUid));
+        link->readBuffLast(100);
+        QCOMPARE(link->receiveFormat.command, quint64(CmdGetTxUid));  // its twin
+        link->readBuff();
+        QCOMPARE(link->receiveFormat.command, quint64(0));
+    }
+
+    // A cut report would hand zeros over as reply words and data: every read takes it as no
+    // reply, and the next whole report is read as usual.
+    void cutReportsAreNoReply_data()
+    {
+        QTest::addColumn<int>("read");  // 0 readBuff, 1 readBuffReport, 2 readBuffLast
+        QTest::addColumn<int>("length");
+        QTest::newRow("readBuff, command word only") << 0 << 12;
+        QTest::newRow("readBuffReport, one byte short") << 1 << 279;
+        QTest::newRow("readBuffLast, command word only") << 2 << 12;
+    }
+    void cutReportsAreNoReply()
+    {
+        QFETCH(int, read);
+        QFETCH(int, length);
+        plugAndOpen();
+        tx->faults.shortReportCommands = {CmdGetLinkState};
+        tx->faults.shortReportLength = length;
+        std::memset(link->receiveFormat.data, 0x5A, 256);
+        send(CmdGetLinkState);
+        if (read == 0)
+            link->readBuff();
+        else if (read == 1)
+            link->readBuffReport();
+        else
+            link->readBuffLast(500);
+        QCOMPARE(link->receiveFormat.command, quint64(0));
+        QCOMPARE(link->receiveFormat.data[0], 0x5A);
+
+        tx->faults.shortReportCommands.clear();
+        send(CmdGetLinkState);
+        link->readBuff();
+        QCOMPARE(link->receiveFormat.command, quint64(CmdGetLinkState));
+    }
+
+    // A second open of an open link closes the first handle before it opens again.
+    void repeatedOpenClosesTheOldHandle()
+    {
+        plugAndOpen();
+        const int opens = SimBus::instance().openCount();
+        link->iniHidDevice("6B3D", "5750");
+        QVERIFY(link->isOpened);
+        QCOMPARE(SimBus::instance().openCount() - opens, 1);
+        QCOMPARE(SimBus::instance().openHandles(), 1);
+        QCOMPARE(tx->requests.back().sequence, 2u);
+    }
+
+    // The protocol runs on interface 0. Other systems mark it "mi_00" in the path; hidraw paths
+    // never do, so the interface number reported by hidapi decides, on every system.
     void chosenInterface_data()
     {
         QTest::addColumn<std::vector<int>>("interfaces");
@@ -219,7 +314,6 @@ private slots:
     void blockingReadEndsWithItsWindow()
     {
         plugAndOpen();
-        link->readBuff();
         tx->faults.silent = true;
         send(CmdGetTxUid);
         QElapsedTimer timer;
@@ -232,7 +326,8 @@ private slots:
     void unplugEndsBlockingRead()
     {
         plugAndOpen();
-        link->readBuff();
+        tx->faults.silent = true;
+        send(CmdGetTxUid);
         std::thread unplugger([this] {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             SimBus::instance().unplug(tx);
@@ -246,33 +341,46 @@ private slots:
         QCOMPARE(link->onFunctionSend(link->sendFormat), -1);
     }
 
-    // A worker keeps exchanging while the GUI thread closes the link: the worker must see a
-    // closed link, never a freed handle.
-    void closeWhileWorkerExchanges()
+    // The GUI thread closes the link while a job exchanges with the device: the job must find a
+    // closed link, never a freed handle, and end with its failure.
+    void closeDuringAJob_data()
     {
-        plugAndOpen();
-        std::atomic<bool> stop{false};
-        std::atomic<int> exchanges{0};
-        std::thread worker([&] {
-            while (!stop) {
-                SendFormat format = link->sendFormat;
-                format.command = CmdGetLinkState;
-                link->onFunctionSend(format);
-                link->readBuffLast(50);
-                link->readBuff();
-                ++exchanges;
-            }
-        });
-        for (int round = 0; round < 20; ++round) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-            link->onFunctionClose();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            link->onFunctionOpen();
-        }
-        stop = true;
-        worker.join();
-        QVERIFY(exchanges > 0);
-        QCOMPARE(SimBus::instance().openHandles(), link->handle ? 1 : 0);
+        QTest::addColumn<JobMaker>("make");
+        QTest::addColumn<std::uint32_t>("command");  // closed after 10 of these were sent
+        QTest::addColumn<QString>("ending");
+
+        QTest::newRow("transmitter update writing blocks") << JobMaker([this] {
+            writeFile("close.bin", QByteArray(64 * 1024, '\x11'));
+            writeFile("close-flash.bin", QByteArray(1024, '\x22'));
+            return new SendorUpdateThread("close.bin", "close-flash.bin");
+        }) << std::uint32_t(CmdWriteFirmwareBlock)
+           << QString::fromUtf8("error: 更新失败！请重试！失败原因：未接收到固件数据返回!");
+        QTest::newRow("model export reading chunks") << JobMaker([this] {
+            auto& chosen = DataManager::GetInstance()->exportModels;
+            chosen.clear();
+            for (int slot = 0; slot < 30; ++slot)
+                chosen.append({QString::fromStdString(SimModels::modelName(slot)), slot, 1});
+            return new OutputThread(folder.filePath("never-written.kqmdl"));
+        }) << std::uint32_t(CmdModelData) << QString::fromUtf8("error: USB线已断开，请检查连接");
+    }
+    void closeDuringAJob()
+    {
+        QFETCH(JobMaker, make);
+        QFETCH(std::uint32_t, command);
+        QFETCH(QString, ending);
+        plugAndOpen(SimModels::make(0x5750));
+        std::unique_ptr<QThread> job(make());
+        JobRecorder recorder;
+        recorder.start(job.get());
+        QElapsedTimer waited;
+        waited.start();
+        while (received(command) < 10 && waited.elapsed() < 20000)
+            QThread::msleep(1);
+        link->onFunctionClose();
+        QVERIFY(job->wait(20000));
+        QCOMPARE(recorder.ending(), ending);
+        QVERIFY(!link->isOpened);
+        QCOMPARE(SimBus::instance().openHandles(), 0);
     }
 };
 

@@ -4,6 +4,12 @@
 
 void JobRecorder::run(QThread* job)
 {
+    start(job);
+    job->wait();
+}
+
+void JobRecorder::start(QThread* job)
+{
     // Direct connections: the lists are filled on the worker's thread and read after wait().
     connect(job, SIGNAL(sendProgress(int)), this, SLOT(onProgress(int)), Qt::DirectConnection);
     connect(job, SIGNAL(sendError(QString)), this, SLOT(onError(QString)), Qt::DirectConnection);
@@ -12,7 +18,6 @@ void JobRecorder::run(QThread* job)
         connect(job, SIGNAL(differentType(QString)), this, SLOT(onDifferent(QString)),
                 Qt::DirectConnection);
     job->start();
-    job->wait();
 }
 
 QString JobRecorder::ending() const

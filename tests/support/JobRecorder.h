@@ -13,6 +13,8 @@ class JobRecorder : public QObject
 public:
     // Starts the worker, waits for run() to return and keeps the signals it sent.
     void run(QThread* job);
+    // Only starts it; the caller waits for it.
+    void start(QThread* job);
 
     QList<int> progress;
     QStringList errors;

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSettings>
 
 namespace {
@@ -10,6 +12,12 @@ QString factsFile()
 {
     const QString dir = qEnvironmentVariable("SERVERSET_DIR");
     return dir.isEmpty() ? QString() : dir + QStringLiteral("/serverset.ini");
+}
+
+QString cloudState(LocalServers::Cloud service)
+{
+    return LocalServers::value(service == LocalServers::Cloud::Sms ? QStringLiteral("Sms/State")
+                                                                   : QStringLiteral("CloudMail/State"));
 }
 }
 
@@ -44,4 +52,59 @@ QString LocalServers::serve(const QString& relativePath, const QByteArray& bytes
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(bytes);
     return "/home/qorvel/" + relativePath;
+}
+
+QList<QStringList> LocalServers::tableRows(const QString& table, const QString& column,
+                                           const QString& value)
+{
+    QFile file(webState() + QStringLiteral("/tables/") + table + QStringLiteral(".json"));
+    QList<QStringList> rows;
+    if (!file.open(QIODevice::ReadOnly))
+        return rows;
+    const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+    const int index = stored.value("columns").toArray().toVariantList().indexOf(column);
+    for (const QJsonValue& row : stored.value("rows").toArray()) {
+        QStringList values;
+        for (const QJsonValue& field : row.toArray())
+            values.append(field.toString());
+        if (index >= 0 && values.value(index) == value)
+            rows.append(values);
+    }
+    return rows;
+}
+
+QList<QJsonObject> LocalServers::cloudRequests(Cloud service, const QString& recipient)
+{
+    QFile file(cloudState(service) + QStringLiteral("/requests.log"));
+    QList<QJsonObject> found;
+    if (!file.open(QIODevice::ReadOnly))
+        return found;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QJsonObject request = QJsonDocument::fromJson(line).object();
+        if (request.value("recipients").toArray().contains(recipient))
+            found.append(request);
+    }
+    return found;
+}
+
+void LocalServers::setCloudFailure(Cloud service, const QString& recipient, const QString& mode)
+{
+    const QString switchFile = cloudState(service) + QStringLiteral("/fail/") + recipient;
+    if (mode.isEmpty()) {
+        QFile::remove(switchFile);
+        return;
+    }
+    QFile file(switchFile);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(mode.toUtf8());
+}
+
+QString LocalServers::lastSmsCode(const QString& mobile)
+{
+    const QList<QJsonObject> requests = cloudRequests(Cloud::Sms, mobile);
+    for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
+        if (it->value("accepted").toBool())
+            return it->value("params").toArray().at(0).toString();
+    }
+    return QString();
 }

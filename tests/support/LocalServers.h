@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QJsonObject>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // Facts about the local server set that tools/serverset/serverset.py started for this run
 // (SERVERSET_DIR/serverset.ini). Server tests skip when it is absent.
@@ -19,6 +22,21 @@ public:
     // Puts a file on the web double (served before its content folder) and returns the file's
     // server path ("/home/qorvel/" + relativePath).
     static QString serve(const QString& relativePath, const QByteArray& bytes);
+    // The rows of a web double table whose column holds value, as stored.
+    static QList<QStringList> tableRows(const QString& table, const QString& column, const QString& value);
+
+    // The HTTPS doubles of the cloud services (tools/serverset/clouddoubles.py).
+    enum class Cloud { Sms, Mail };
+    // The requests the double recorded for a recipient (phone number or e-mail address), oldest
+    // first; each as the double read it ("body", "accepted", "problems", "params", ...).
+    static QList<QJsonObject> cloudRequests(Cloud service, const QString& recipient);
+    // Makes requests to recipient fail ("error", "status-500" or "silent"); an empty mode ends
+    // the failure. Switches are per recipient, so tests running side by side keep apart.
+    static void setCloudFailure(Cloud service, const QString& recipient, const QString& mode);
+    // The code of the newest accepted SMS to mobile, as a person trying the program reads it.
+    static QString lastSmsCode(const QString& mobile);
+    static QString caFile() { return value("Tls/CaFile"); }
+    static QString strangerCaFile() { return value("Tls/StrangerCaFile"); }
 };
 
 // Skips the calling test function when no server set runs.

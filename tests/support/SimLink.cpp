@@ -1,31 +1,23 @@
 #include "support/SimLink.h"
 
-#include "UsbManage/ProtocolClock.h"
+#include "support/TestSpeed.h"
+
 #include "UsbManage/USBManager.h"
 
 SimLink::SimLink(double speedup, std::uint16_t productId)
 {
-    ProtocolClock::setSpeedup(speedup);
+    setTestSpeedup(speedup);
     tx = SimBus::instance().plugNew(productId);
     USBManager::GetInstance()->iniHidDevice(QStringLiteral("6B3D"),
                                             QString::number(productId, 16).toUpper());
-    settle();
+    std::lock_guard<std::mutex> lock(tx->mutex());
+    tx->requests.clear();
 }
 
 SimLink::~SimLink()
 {
     USBManager::GetInstance()->onFunctionClose();
     SimBus::instance().unplugAll();
-}
-
-void SimLink::settle()
-{
-    USBManager* link = USBManager::GetInstance();
-    do
-        link->readBuff();
-    while (link->receiveFormat.command != 0);
-    std::lock_guard<std::mutex> lock(tx->mutex());
-    tx->requests.clear();
 }
 
 std::vector<SimRequest> SimLink::requests(std::uint32_t command) const

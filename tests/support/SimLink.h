@@ -13,16 +13,16 @@
 #include <memory>
 
 // One simulated transmitter plugged in and opened by the link, with the protocol running
-// `speedup` times faster than real time. Unplugs and closes when destroyed.
+// `speedup` times faster than real time. The link is left as an open leaves it in production
+// (the reply to the open's mode command still queued); only the transmitter's log of received
+// commands starts empty, so a test sees what the job under test sends. Unplugs and closes when
+// destroyed.
 class SimLink
 {
 public:
     explicit SimLink(double speedup = 20, std::uint16_t productId = SimTransmitter::DefaultProductId);
     ~SimLink();
 
-    // Reads away the replies still queued (the mode reply of the open) and forgets the
-    // commands received so far, so a test sees only what the job under test sends.
-    void settle();
     // Commands received with this number, in order.
     std::vector<SimRequest> requests(std::uint32_t command) const;
 

@@ -6,7 +6,8 @@ Servers, each on a free port chosen at start:
   - MariaDB with the repair table, reached over TCP by a password account;
   - an FTP server whose root holds the attachment folders;
   - an SMTP server that records every mail in DIR/mail;
-  - the web double (table API, file information, file serving with byte ranges).
+  - the web double (table API, file information, file serving with byte ranges);
+  - HTTPS doubles of the cloud SMS and e-mail services with a test authority (cloudset.py).
 Two files describe them:
   - DIR/tavlex-assistant.ini, the program's configuration (TAVLEX_ASSISTANT_CONFIG points at it);
   - DIR/serverset.ini, what tests need to look behind the servers (SERVERSET_DIR points at DIR).
@@ -23,6 +24,8 @@ import socket
 import subprocess
 import sys
 import time
+
+import cloudset
 
 HERE = pathlib.Path(__file__).resolve().parent
 PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
@@ -152,6 +155,7 @@ class ServerSet:
         self.start_ftp()
         self.start_smtp()
         self.start_web()
+        cloudset.start(self)
         with open(self.dir / "tavlex-assistant.ini", "w") as f:
             self.config.write(f, space_around_delimiters=False)
         with open(self.dir / "serverset.ini", "w") as f:

@@ -16,7 +16,13 @@ Folders:
 Test switches: a file "<served file>.fault" holding one word per line changes how that file is
 served: status-500 (GET answers 500), short (206 one byte short of the range), ignore-range (200
 with the whole file), silent (GET never answered), silent-head (HEAD never answered),
-silent-info (its file information is never answered).
+silent-info (its file information is never answered), flood (GET sends 100 MB more than the
+range, without a length, until the client hangs up), trickle (GET sends one byte every 50 ms),
+announce=N (HEAD announces N bytes).
+
+Latency: --latency-ms L (or GET /control?latency_ms=L at run time) makes the double answer as a
+server L ms away would: each request waits L before it is answered, and each new connection
+waits L more before its first request is read (the connection's own round trip).
 
 To add another service, write a function handle(request, route_match) and add it to ROUTES with
 its method and path pattern; table API actions go into ACTIONS.
@@ -28,6 +34,7 @@ import os
 import pathlib
 import re
 import select
+import socket
 import threading
 import time
 import urllib.parse
@@ -96,50 +103,61 @@ def faults_of(path: pathlib.Path):
 
 
 # ---- conditions of the table API ----------------------------------------------------------
+#
+# A condition is read as a SQL server reads a WHERE clause, so that a value that escapes its
+# literal widens the condition here as it would there: literals ('..', "..", numbers), column
+# names, = <> != < > <= >=, AND OR NOT (also && || !), parentheses and comments (#, "-- ",
+# /* */). A number compared with a text compares the text's leading number (so phono=0 matches
+# every row whose phono is empty or not a number). Texts compare exactly. Anything else is a
+# syntax error (ValueError).
 
-def parse_condition(text):
-    """Parses "col='value'" or "col=value"; quoted terms may be joined by " and " / " or ".
+TOKEN = re.compile(r"""
+    (?P<space>\s+)
+  | (?P<comment>\#[^\n]*|--(?:[\s\x00-\x1f][^\n]*|$)|/\*.*?(?:\*/|$))
+  | (?P<number>\d+(?:\.\d*)?|\.\d+)
+  | (?P<name>[A-Za-z_][A-Za-z0-9_]*|`[^`]*`)
+  | (?P<op><=|>=|<>|!=|&&|\|\||[=<>()!])
+  | (?P<quote>['"])
+""", re.VERBOSE | re.DOTALL)
+KEYWORDS = {"and": "&&", "or": "||", "not": "!"}
+COMPARISONS = {"=", "<>", "!=", "<", ">", "<=", ">="}
 
-    Returns a list of alternatives, each a list of (col, value) that must all hold, as a SQL
-    server would read the text. Quoted values take backslash escapes and doubled quotes; an
-    unquoted value runs to the end. Anything else raises ValueError.
-    """
-    alternatives = [[]]
-    position = 0
-    term = re.compile(r"\s*([A-Za-z0-9_]+)\s*=\s*")
-    joiner = re.compile(r"\s+(and|or)\s+", re.IGNORECASE)
-    while True:
-        match = term.match(text, position)
+
+def tokenize(text):
+    tokens, position = [], 0
+    while position < len(text):
+        match = TOKEN.match(text, position)
         if not match:
             raise ValueError("bad condition")
-        column, position = match.group(1), match.end()
-        if position < len(text) and text[position] == "'":
-            value, position = read_quoted(text, position + 1)
-            alternatives[-1].append((column, value))
-            join = joiner.match(text, position)
-            if join:
-                position = join.end()
-                if join.group(1).lower() == "or":
-                    alternatives.append([])
-                continue
-            if text[position:].strip():
-                raise ValueError("bad condition")
-            return alternatives
-        alternatives[-1].append((column, text[position:]))
-        return alternatives
+        kind, position = match.lastgroup, match.end()
+        if kind in ("space", "comment"):
+            continue
+        if kind == "quote":
+            value, position = read_quoted(text, position, match.group())
+            tokens.append(("text", value))
+        elif kind == "number":
+            tokens.append(("number", float(match.group())))
+        elif kind == "name" and match.group().lower() in KEYWORDS:
+            tokens.append(("op", KEYWORDS[match.group().lower()]))
+        elif kind == "name":
+            tokens.append(("column", match.group().strip("`")))
+        else:
+            tokens.append(("op", match.group()))
+    return tokens
 
 
-def read_quoted(text, position):
+def read_quoted(text, position, quote):
+    escapes = {"n": "\n", "t": "\t", "r": "\r", "0": "\0", "b": "\b", "Z": "\x1a"}
     value = []
     while position < len(text):
         c = text[position]
         if c == "\\" and position + 1 < len(text):
-            value.append(text[position + 1])
+            value.append(escapes.get(text[position + 1], text[position + 1]))
             position += 2
-        elif c == "'" and text[position + 1:position + 2] == "'":
-            value.append("'")
+        elif c == quote and text[position + 1:position + 2] == quote:
+            value.append(quote)
             position += 2
-        elif c == "'":
+        elif c == quote:
             return "".join(value), position + 1
         else:
             value.append(c)
@@ -147,15 +165,104 @@ def read_quoted(text, position):
     raise ValueError("unterminated quote")
 
 
-def matching(table, alternatives):
-    columns = table["columns"]
-    for conditions in alternatives:
-        for column, _ in conditions:
-            if column not in columns:
-                raise ValueError("no such column: %s" % column)
-    return [row for row in table["rows"]
-            if any(all(row[columns.index(c)] == v for c, v in conditions)
-                   for conditions in alternatives)]
+class Condition:
+    """A parsed condition; matches(row) evaluates it against one row of a table."""
+
+    def __init__(self, text, columns):
+        self.tokens, self.at, self.columns = tokenize(text), 0, columns
+        self.tree = self.disjunction()
+        if self.at != len(self.tokens):
+            raise ValueError("bad condition")
+
+    def peek(self):
+        return self.tokens[self.at] if self.at < len(self.tokens) else (None, None)
+
+    def take(self, op):
+        if self.peek() == ("op", op):
+            self.at += 1
+            return True
+        return False
+
+    def disjunction(self):
+        terms = [self.conjunction()]
+        while self.take("||"):
+            terms.append(self.conjunction())
+        return ("or", terms)
+
+    def conjunction(self):
+        terms = [self.negation()]
+        while self.take("&&"):
+            terms.append(self.negation())
+        return ("and", terms)
+
+    def negation(self):
+        if self.take("!"):
+            return ("not", self.negation())
+        return self.comparison()
+
+    def comparison(self):
+        tree = self.operand()
+        while self.peek()[0] == "op" and self.peek()[1] in COMPARISONS:
+            op = self.tokens[self.at][1]
+            self.at += 1
+            tree = ("compare", op, tree, self.operand())
+        return tree
+
+    def operand(self):
+        kind, value = self.peek()
+        if kind == "op" and value == "(":
+            self.at += 1
+            tree = self.disjunction()
+            if not self.take(")"):
+                raise ValueError("bad condition")
+            return tree
+        if kind in ("text", "number"):
+            self.at += 1
+            return ("literal", value)
+        if kind == "column":
+            if value not in self.columns:
+                raise ValueError("no such column: %s" % value)
+            self.at += 1
+            return ("column", self.columns.index(value))
+        raise ValueError("bad condition")
+
+    def matches(self, row):
+        return truth(evaluate(self.tree, row))
+
+
+def leading_number(text):
+    found = re.match(r"\s*[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?", text)
+    return float(found.group()) if found else 0.0
+
+
+def truth(value):
+    return (leading_number(value) if isinstance(value, str) else value) != 0
+
+
+def evaluate(tree, row):
+    kind = tree[0]
+    if kind == "literal":
+        return tree[1]
+    if kind == "column":
+        return row[tree[1]]
+    if kind == "not":
+        return float(not truth(evaluate(tree[1], row)))
+    if kind == "and":
+        return float(all(truth(evaluate(t, row)) for t in tree[1]))
+    if kind == "or":
+        return float(any(truth(evaluate(t, row)) for t in tree[1]))
+    op, left, right = tree[1], evaluate(tree[2], row), evaluate(tree[3], row)
+    if not (isinstance(left, str) and isinstance(right, str)):
+        left = leading_number(left) if isinstance(left, str) else left
+        right = leading_number(right) if isinstance(right, str) else right
+    return float({"=": left == right, "<>": left != right, "!=": left != right,
+                  "<": left < right, ">": left > right, "<=": left <= right,
+                  ">=": left >= right}[op])
+
+
+def matching(table, where):
+    condition = Condition(where, table["columns"])
+    return [row for row in table["rows"] if condition.matches(row)]
 
 
 # ---- table API actions ---------------------------------------------------------------------
@@ -171,7 +278,7 @@ def query_table(store, params, request):
     p = dict(params)
     with store.lock:
         table = store.read_table(p.get("tablename", ""))
-        rows = matching(table, parse_condition(p["where"])) if p.get("where") else table["rows"]
+        rows = matching(table, p["where"]) if p.get("where") else table["rows"]
     listed = [dict(zip(table["columns"], row)) for row in rows]
     return {"list": listed, "status": "success", "msg": "ok"}
 
@@ -196,7 +303,7 @@ def mody_table(store, params, request):
         raise ValueError("modyTable needs a condition")
     with store.lock:
         table = store.read_table(p.get("tablename", ""))
-        rows = matching(table, parse_condition(p["where"]))
+        rows = matching(table, p["where"])
         for key, value in value_pairs(params):
             if key not in table["columns"]:
                 raise ValueError("no such column: %s" % key)
@@ -268,6 +375,13 @@ def handle_download(request, match):
         request.send_body(500, "text/plain", b"server error")
         return
     size = path.stat().st_size
+    announced = next((w.split("=", 1)[1] for w in faults if w.startswith("announce=")), None)
+    if head and announced is not None:
+        request.record()
+        request.send_response(200)
+        request.send_header("Content-Length", announced)
+        request.end_headers()
+        return
     start, end, status = 0, size - 1, 200
     wanted = request.headers.get("Range")
     if wanted and "ignore-range" not in faults:
@@ -289,6 +403,12 @@ def handle_download(request, match):
     length = max(0, end - start + 1)
     if "short" in faults and length > 0:
         length -= 1
+    if not head and "flood" in faults:
+        send_flood(request, status, start, end, size)
+        return
+    if not head and "trickle" in faults:
+        send_trickle(request, status, path, start, length)
+        return
     request.record()
     request.send_response(status)
     request.send_header("Content-Type", "application/octet-stream")
@@ -310,7 +430,52 @@ def handle_download(request, match):
             left -= sent
 
 
+def send_flood(request, status, start, end, size):
+    """The range's bytes, then far more, with no length: only the client can end it."""
+    request.record()
+    request.close_connection = True
+    request.send_response(status)
+    request.send_header("Content-Type", "application/octet-stream")
+    request.send_header("Connection", "close")
+    if status == 206:
+        request.send_header("Content-Range", "bytes %d-%d/%d" % (start, end, size))
+    request.end_headers()
+    block = b"\xa5" * 65536
+    try:
+        for _ in range((end - start + 1) // len(block) + 1 + (100 << 20) // len(block)):
+            request.wfile.write(block)
+    except OSError:
+        pass
+
+
+def send_trickle(request, status, path, start, length):
+    """The range's bytes, one every 50 ms."""
+    request.record()
+    request.send_response(status)
+    request.send_header("Content-Type", "application/octet-stream")
+    request.send_header("Content-Length", str(length))
+    request.end_headers()
+    with open(path, "rb") as f:
+        f.seek(start)
+        try:
+            for byte in f.read(length):
+                request.wfile.write(bytes([byte]))
+                request.wfile.flush()
+                time.sleep(0.05)
+        except OSError:
+            request.close_connection = True
+
+
+def handle_control(request, match):
+    """Run-time switches: latency_ms=L."""
+    params = dict(urllib.parse.parse_qsl(request.query))
+    if "latency_ms" in params:
+        request.server.latency = int(params["latency_ms"]) / 1000.0
+    request.send_body(200, "text/plain", b"ok")
+
+
 ROUTES = [
+    ("GET", re.compile(r"^/control$"), handle_control),
     ("GET", re.compile(r"^/index\.php$"), handle_api),
     ("GET", re.compile(r"^%s(.+)$" % re.escape(DOWNLOAD_PREFIX)), handle_download),
     ("HEAD", re.compile(r"^%s(.+)$" % re.escape(DOWNLOAD_PREFIX)), handle_download),
@@ -320,6 +485,13 @@ ROUTES = [
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "WebDouble/1"
+
+    def setup(self):
+        super().setup()
+        # Headers and body go out in separate writes: without this the body would wait for the
+        # client's delayed acknowledgement, a stall no real server adds.
+        self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        time.sleep(self.server.latency)  # the round trip of a new connection
 
     def read_body(self):
         """The request body (for POST services)."""
@@ -358,8 +530,11 @@ class Handler(BaseHTTPRequestHandler):
     def dispatch(self):
         path, _, self.query = self.path.partition("?")
         self.log_entry = {"method": self.command, "path": urllib.parse.unquote(path),
-                          "query": self.query, "range": self.headers.get("Range")}
+                          "query": self.query, "range": self.headers.get("Range"),
+                          "connection": self.client_address[1]}
         self.recorded = False
+        if path != "/control":
+            time.sleep(self.server.latency)
         try:
             for method, pattern, handler in ROUTES:
                 match = pattern.match(path)
@@ -383,6 +558,7 @@ def main():
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--content", required=True)
     parser.add_argument("--state", required=True)
+    parser.add_argument("--latency-ms", type=int, default=0)
     args = parser.parse_args()
     content = pathlib.Path(args.content).resolve()
     state = pathlib.Path(args.state).resolve()
@@ -390,6 +566,7 @@ def main():
     server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
     server.store = Store(content, state)
+    server.latency = args.latency_ms / 1000.0
     server.serve_forever()
 
 

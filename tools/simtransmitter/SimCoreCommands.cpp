@@ -254,6 +254,10 @@ void rxUpdateState(SimTransmitter& tx, const SimRequest&, SimReply& reply)
         case SimReceiver::Outcome::Fail: rx.update = Update::Failed; break;
         case SimReceiver::Outcome::TimeOut: rx.update = Update::TimedOut; break;
         case SimReceiver::Outcome::Stall: reply.result[1] = 2; return;
+        case SimReceiver::Outcome::Stuck:
+            reply.result[1] = 2;
+            reply.result[2] = std::uint32_t(rx.stuckAt);
+            return;
         case SimReceiver::Outcome::Succeed:
             rx.percent = std::min(100, rx.percent + rx.percentPerPoll);
             if (rx.percent < 100) {

@@ -123,6 +123,8 @@ void SimTransmitter::dispatch(const SimRequest& request)
     if (listed(faults.wrongEchoCommands, request.command))
         reply.command = StrayCommand;
     enqueue(reply, request.command, request.sequence);
+    if (faults.doubleReplies)
+        enqueue(reply, request.command, request.sequence);
 }
 
 void SimTransmitter::enqueue(const SimReply& reply, std::uint32_t command, std::uint32_t sequence)

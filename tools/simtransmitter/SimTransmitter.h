@@ -40,6 +40,7 @@ struct SimFaults
     std::set<std::uint32_t> silentCommands;
     std::set<std::uint32_t> lateCommands;     // answered `lateReplyMs` protocol ms late
     int lateReplyMs = 0;
+    bool doubleReplies = false;               // every reply comes twice
     std::set<std::uint32_t> wrongEchoCommands;    // the reply names another command
     std::set<std::uint32_t> wrongResultCommands;  // result1 and result3 fail the host's test
     std::set<std::uint32_t> shortReportCommands;  // the reply is cut to `shortReportLength` bytes
@@ -55,7 +56,7 @@ struct SimFaults
 // The receiver linked to the transmitter, with its firmware update state machine.
 struct SimReceiver
 {
-    enum class Outcome { Succeed, Fail, TimeOut, Stall };
+    enum class Outcome { Succeed, Fail, TimeOut, Stall, Stuck };
     enum class Update { Idle, Receiving, Flashing, Done, Failed, TimedOut };
 
     bool linked = true;            // powered and linked: LinkReceiverOn
@@ -69,6 +70,7 @@ struct SimReceiver
 
     Outcome outcome = Outcome::Succeed;  // how the next flashing ends
     int percentPerPoll = 20;
+    int stuckAt = 40;                    // Stuck: the percentage reported for ever
 
     // Update in progress.
     Update update = Update::Idle;

@@ -1,0 +1,28 @@
+// Feeds arbitrary bytes to the readers of the web API's replies: the table reply and the
+// file-information reply, as the fetch hands them over (UTF-8 up to the first NUL).
+#include "Common/KVDAFtpTools.h"
+#include "Common/MySQLManager.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    QByteArray body(reinterpret_cast<const char*>(data), int(size));
+    const int nul = body.indexOf('\0');
+    if (nul >= 0)
+        body.truncate(nul);
+    const QString reply = QString::fromUtf8(body);
+
+    QStringList out{QStringLiteral("kept")};
+    const bool success = MySQLManager::parseTableReply(reply, out);
+    if (out.value(0) != QLatin1String("kept") || (!success && out.size() != 1))
+        __builtin_trap();
+    if (success != reply.contains(QLatin1String("success")))
+        __builtin_trap();
+
+    const QStringList info = KVDAFtpTools::parseFileInfo(reply);
+    if (info.size() > 3 || (!info.isEmpty() && !reply.contains(QLatin1String("true"))))
+        __builtin_trap();
+    return 0;
+}

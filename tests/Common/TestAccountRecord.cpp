@@ -1,0 +1,231 @@
+#include "Common/AccountRecord.h"
+#include "Common/MySQLManager.h"
+#include "Common/NetworkWait.h"
+#include "support/LocalServers.h"
+
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUuid>
+#include <QtTest>
+
+using Login = AccountRecord::Login;
+using Lookup = AccountRecord::Lookup;
+Q_DECLARE_METATYPE(AccountRecord::Login)
+
+namespace {
+
+// A table API whose phone lookups find no row and whose other requests are lost (the connection
+// closes unanswered): the e-mail lookup of a log-in fails on the network.
+class LostMailLookups : public QTcpServer
+{
+public:
+    QStringList requests;
+
+    LostMailLookups()
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+        });
+    }
+    QString baseUrl() const { return QString("http://127.0.0.1:%1/index.php?").arg(serverPort()); }
+
+private:
+    void answer(QTcpSocket* socket)
+    {
+        const QByteArray head = socket->peek(64 * 1024);
+        if (!head.contains("\r\n\r\n"))
+            return;
+        socket->readAll();
+        const QString line = QString::fromUtf8(head.left(head.indexOf("\r\n")));
+        requests.append(line);
+        if (line.contains("a=queryTable") && line.contains("where=phono")) {
+            const QByteArray body = R"({"list":[],"status":"success","msg":"ok"})";
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                          + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            socket->disconnectFromHost();
+        } else {
+            socket->abort();
+        }
+        socket->deleteLater();
+    }
+};
+
+} // namespace
+
+// The account row in the web table PersonInfo against the web double: registration, the log-in
+// stamp, the full-row save, and network failures that must not pass for "no such account".
+class TestAccountRecord : public QObject
+{
+    Q_OBJECT
+
+    MySQLManager* m_manager = nullptr;
+    QString m_baseUrl;
+
+    static QString freshPhone()
+    {
+        return "136" + QString::number(QRandomGenerator::global()->bounded(10000000, 99999999));
+    }
+    static QString freshMail() { return QUuid::createUuid().toString(QUuid::Id128) + "@pilot.test"; }
+    static QList<QStringList> rowsOf(const QString& id) { return LocalServers::tableRows("PersonInfo", "ID", id); }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_LOCAL_SERVERS();
+        m_manager = MySQLManager::GetInstance();
+        m_baseUrl = m_manager->apiBaseUrl;
+    }
+    void cleanup()
+    {
+        if (m_manager)
+            m_manager->apiBaseUrl = m_baseUrl;
+        NetworkWait::setTimeoutMs(30000);
+    }
+
+    void newAccountIsRegistered_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<bool>("mail");
+        QTest::newRow("phone") << freshPhone() << false;
+        QTest::newRow("e-mail") << freshMail() << true;
+    }
+    void newAccountIsRegistered()
+    {
+        QFETCH(QString, account);
+        QFETCH(bool, mail);
+        QStringList values;
+        QCOMPARE(AccountRecord::find(account, values), Lookup::Missing);
+        QCOMPARE(AccountRecord::recordLogin(account, QDate(2026, 3, 4)), Login::Registered);
+
+        const QStringList expected{account, mail ? "" : account, mail ? account : "", "", "", "", "",
+                                   "2026.03.04", "1", "2026.03.04"};
+        QCOMPARE(rowsOf(account), QList<QStringList>{expected});
+        QCOMPARE(AccountRecord::find(account, values), Lookup::Found);
+        QCOMPARE(values.mid(0, 10), expected);
+    }
+
+    void knownAccountOnAnotherDay()
+    {
+        const QString account = freshMail();
+        QCOMPARE(AccountRecord::recordLogin(account, QDate(2026, 3, 4)), Login::Registered);
+        QCOMPARE(AccountRecord::recordLogin(account, QDate(2026, 3, 9)), Login::Stamped);
+        const QList<QStringList> rows = rowsOf(account);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().at(7), QString("2026.03.09"));  // Date2: the latest log-in
+        QCOMPARE(rows.first().at(9), QString("2026.03.04"));  // Date: the registration
+    }
+
+    void lostLookupRegistersNothing_data()
+    {
+        QTest::addColumn<QString>("network");
+        QTest::newRow("refused") << "refused";
+        QTest::newRow("silent server") << "silent";
+        QTest::newRow("e-mail lookup lost") << "half";
+    }
+    void lostLookupRegistersNothing()
+    {
+        QFETCH(QString, network);
+        const QString account = freshPhone();
+        QTcpServer silent;
+        LostMailLookups half;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        const quint16 silentPort = silent.serverPort();
+        if (network == "refused")
+            silent.close();
+        NetworkWait::setTimeoutMs(500);
+        m_manager->apiBaseUrl = network == "half" ? half.baseUrl()
+                                                  : QString("http://127.0.0.1:%1/index.php?").arg(silentPort);
+
+        QStringList values{"as passed"};
+        QCOMPARE(AccountRecord::find(account, values), Lookup::Failed);
+        QCOMPARE(values, QStringList{"as passed"});
+        QCOMPARE(AccountRecord::recordLogin(account, QDate(2026, 3, 4)), Login::NotRecorded);
+        QVERIFY(half.requests.filter("insertTable").isEmpty());
+        if (network == "half")
+            QVERIFY(!half.requests.filter("where=message").isEmpty());
+
+        m_manager->apiBaseUrl = m_baseUrl;
+        QCOMPARE(rowsOf(account).size(), 0);
+        QCOMPARE(AccountRecord::recordLogin(account, QDate(2026, 3, 5)), Login::Registered);
+        QCOMPARE(rowsOf(account).size(), 1);
+    }
+
+    void saveWritesTheWholeRow_data()
+    {
+        QTest::addColumn<bool>("byMail");
+        QTest::newRow("keyed by phone") << false;
+        QTest::newRow("keyed by e-mail") << true;
+    }
+    void saveWritesTheWholeRow()
+    {
+        QFETCH(bool, byMail);
+        const QString phone = freshPhone();
+        const QString mail = freshMail();
+        const QString account = byMail ? mail : phone;
+        QCOMPARE(AccountRecord::recordLogin(account, QDate(2026, 3, 4)), Login::Registered);
+
+        const QStringList saved{account, phone, mail, "we'chat", "%1 & %2", "fb=1#x",
+                                "张三 18888888888 示例路2号 🚀", "2026.03.04", "1", "2026.03.04"};
+        QVERIFY(AccountRecord::save(account, saved));
+        QCOMPARE(rowsOf(account), QList<QStringList>{saved});
+
+        // A verified phone change: the save is keyed by the number the row still holds, the
+        // next one by the new number.
+        QStringList changed = saved;
+        changed[1] = freshPhone();
+        QVERIFY(AccountRecord::save(phone, changed));
+        changed[6] = "new address";
+        QVERIFY(AccountRecord::save(changed[1], changed));
+        QCOMPARE(rowsOf(account), QList<QStringList>{changed});
+    }
+
+    void unconfirmedSaveIsNotSaved()
+    {
+        const QString account = freshPhone();
+        QCOMPARE(AccountRecord::recordLogin(account, QDate(2026, 3, 4)), Login::Registered);
+        LostMailLookups half;  // answers no save at all
+        m_manager->apiBaseUrl = half.baseUrl();
+        QVERIFY(!AccountRecord::save(account, {account, account, "", "x", "", "", "", "", "1", ""}));
+        QVERIFY(!half.requests.filter("modyTable").isEmpty());
+    }
+
+    void keyCannotWidenASave()
+    {
+        const QStringList before = LocalServers::tableRows("PersonInfo", "phono", "13800000000").value(0);
+        QVERIFY(!before.isEmpty());
+        const QString account = freshPhone();
+        AccountRecord::save("x' or '1'='1", {account, "", "", "", "", "", "", "", "", ""});
+        QCOMPARE(LocalServers::tableRows("PersonInfo", "phono", "13800000000").value(0), before);
+        QCOMPARE(rowsOf(account).size(), 0);
+    }
+
+    // An empty key as a condition (phono='') would select every e-mail account's row.
+    void emptyAccountTouchesNoRow_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blanks") << "   ";
+    }
+    void emptyAccountTouchesNoRow()
+    {
+        QFETCH(QString, key);
+        QStringList stranger;
+        QVERIFY(MySQLManager::GetInstance()->sendPostRequest(stranger, MySQLManager::formatQuery(
+            "g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=phono='%1'", {""})));
+        QVERIFY2(stranger.size() >= 2, "the server set holds an account without a phone number");
+        const QList<QStringList> before = LocalServers::tableRows("PersonInfo", "ID", stranger.first());
+
+        QStringList values;
+        QCOMPARE(AccountRecord::find(key, values), AccountRecord::Lookup::Missing);
+        QVERIFY(values.isEmpty());
+        QCOMPARE(AccountRecord::recordLogin(key, QDate(2026, 3, 4)), Login::NotRecorded);
+        QVERIFY(!AccountRecord::save(key, {"x", "", "", "", "", "", "", "", "", ""}));
+        QCOMPARE(LocalServers::tableRows("PersonInfo", "ID", stranger.first()), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAccountRecord)
+#include "TestAccountRecord.moc"
