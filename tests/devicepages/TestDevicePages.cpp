@@ -11,6 +11,7 @@
 #include "support/ModalDriver.h"
 #include "support/SimModels.h"
 #include "support/TempHome.h"
+#include "support/TestSpeed.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -69,7 +70,7 @@ private slots:
     void initTestCase()
     {
         Q_INIT_RESOURCE(img);
-        ProtocolClock::setSpeedup(10);
+        setTestSpeedup(10);
         DataManager::GetInstance()->initFile(false);
     }
     void init()

@@ -10,6 +10,7 @@
 #include "support/ModelFiles.h"
 #include "support/SimModels.h"
 #include "support/TempHome.h"
+#include "support/TestSpeed.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -89,7 +90,7 @@ private slots:
     void initTestCase()
     {
         Q_INIT_RESOURCE(img);
-        ProtocolClock::setSpeedup(10);
+        setTestSpeedup(10);
         DataManager::GetInstance()->initFile(false);
         QVERIFY(m_files.isValid());
     }

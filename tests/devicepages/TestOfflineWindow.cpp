@@ -6,6 +6,7 @@
 #include "support/ModalDriver.h"
 #include "support/SimModels.h"
 #include "support/TempHome.h"
+#include "support/TestSpeed.h"
 
 #include <QImage>
 #include <QLabel>
@@ -42,7 +43,7 @@ private slots:
     void initTestCase()
     {
         Q_INIT_RESOURCE(img);
-        ProtocolClock::setSpeedup(10);
+        setTestSpeedup(10);
         DataManager* data = DataManager::GetInstance();
         data->initFile(false);
         QFile table(data->dirs.systemDir + "Product_ID_List._Sendor.csv");

@@ -7,6 +7,7 @@
 #include "support/ModelFiles.h"
 #include "support/SimModels.h"
 #include "support/TempHome.h"
+#include "support/TestSpeed.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -143,7 +144,7 @@ private slots:
     void initTestCase()
     {
         Q_INIT_RESOURCE(img);
-        ProtocolClock::setSpeedup(10);
+        setTestSpeedup(10);
         DataManager::GetInstance()->initFile(false);
         QVERIFY(m_files.isValid());
     }

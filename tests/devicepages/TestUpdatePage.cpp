@@ -10,6 +10,7 @@
 #include "support/ModalDriver.h"
 #include "support/SimModels.h"
 #include "support/TempHome.h"
+#include "support/TestSpeed.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -95,7 +96,7 @@ private slots:
     void initTestCase()
     {
         Q_INIT_RESOURCE(img);
-        ProtocolClock::setSpeedup(10);
+        setTestSpeedup(10);
         NetworkState::setOverride(NetworkState::Override::Online);
         DataManager* data = DataManager::GetInstance();
         data->initFile(false);
