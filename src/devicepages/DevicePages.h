@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <QString>
 
-class QLabel;
-
 // What the device pages share: the message box, the receiver check that ends a flow while a
 // receiver is on, and the progress dialog over the right window.
 class DevicePages

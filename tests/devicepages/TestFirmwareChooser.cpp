@@ -128,6 +128,9 @@ private slots:
         useTransmitterCatalogue(transmitterEntry({"TX_V1.0.bin", "TX_V1.0.1.bin"},
                                                  {Srv + "f1.bin", Srv + "f2.bin"}));
         SelectUpdateForm chooser(&m_page);
+        // A window of its own that blocks the page beneath, not a panel inside it.
+        QVERIFY(chooser.isWindow());
+        QCOMPARE(chooser.windowModality(), Qt::ApplicationModal);
         chooser.onInitType(0);
         QVERIFY(chooser.isSelected);
         QCOMPARE(tree(chooser)->model()->rowCount(), 2);

@@ -285,6 +285,8 @@ private slots:
         prepare(ProgressModelList, Working);
         ModalDriver driver;
         ProgressForm dialog(nullptr, "任务", ProgressModelList, QString());
+        QVERIFY(dialog.isWindow());
+        QCOMPARE(dialog.windowModality(), Qt::ApplicationModal);
         dialog.progressValue(value);
         QCOMPARE(dialog.findChild<QLabel*>("progressLabel")->text(), shown);
         QCOMPARE(runDialog(dialog), 1);

@@ -63,13 +63,14 @@ class TestUpdatePage : public QObject
     }
 
     // The catalogue: one transmitter version, one receiver version, served by the web double.
-    void serveCatalogue(const QByteArray& firmware)
+    void serveCatalogue(const QByteArray& firmware, bool withFlash = true)
     {
         DataManager* data = DataManager::GetInstance();
         SendorDate tx;
         tx.name = "TX8 Pro";
         tx.firmwareFiles = QStringList{LocalServers::serve("TestUpdatePage/TX8Pro_V1.3.bin", firmware)};
-        tx.flashFiles = QStringList{LocalServers::serve("TestUpdatePage/TX8Pro_V1.3_flash.bin", m_flash)};
+        tx.flashFiles = QStringList{withFlash ? LocalServers::serve("TestUpdatePage/TX8Pro_V1.3_flash.bin", m_flash)
+                                              : QString()};
         tx.notes = QStringList{""};
         data->sendorDates = {tx};
         GeterDate rx;
@@ -196,15 +197,18 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("title");
-        QTest::newRow("transmitter") << "pushButton1" << "发射机更新中...";
-        QTest::newRow("RF module") << "pushButton3" << "高频头更新中...";
+        QTest::addColumn<bool>("withFlash");
+        QTest::newRow("transmitter") << "pushButton1" << "发射机更新中..." << true;
+        QTest::newRow("RF module") << "pushButton3" << "高频头更新中..." << true;
+        QTest::newRow("release without flash image") << "pushButton1" << "发射机更新中..." << false;
     }
     void transmitterUpdate()
     {
         REQUIRE_LOCAL_SERVERS();
         QFETCH(QString, button);
         QFETCH(QString, title);
-        serveCatalogue(m_firmware);
+        QFETCH(bool, withFlash);
+        serveCatalogue(m_firmware, withFlash);
         attach(false);
         ModalDriver driver;
         QString shownTitle;
@@ -223,7 +227,10 @@ private slots:
         QVERIFY(!DataManager::GetInstance()->sendorUpdating);
         std::lock_guard<std::mutex> lock(m_tx->mutex());
         QCOMPARE(bytesOf(m_tx->internalFlash, m_firmware.size()), m_firmware);
-        QCOMPARE(bytesOf(m_tx->externalFlash, m_flash.size()), m_flash);
+        if (withFlash)
+            QCOMPARE(bytesOf(m_tx->externalFlash, m_flash.size()), m_flash);
+        else
+            QVERIFY(m_tx->erasedFlashBlocks.empty());
         QCOMPARE(m_tx->resets, 1);
     }
 
