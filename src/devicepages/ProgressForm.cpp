@@ -170,14 +170,19 @@ int tell(const QString& text, const QString& first, const QString& second, bool*
 
 }  // namespace
 
-void ProgressForm::getError(QString str)
+void ProgressForm::leaveJobModes()
 {
-    if (!endJob())
-        return;
     if (entersReceiverLink(progressType))
         leaveReceiverLink();
     if (leavesTransmitterMode(progressType))
         sendNormalMode();
+}
+
+void ProgressForm::getError(QString str)
+{
+    if (!endJob())
+        return;
+    leaveJobModes();
     QDialog::reject();
     if (!str.isEmpty())
         tell(str, tr("确定"), QString());
@@ -187,10 +192,7 @@ void ProgressForm::getCusse(QString str)
 {
     if (!endJob())
         return;
-    if (entersReceiverLink(progressType))
-        leaveReceiverLink();
-    if (leavesTransmitterMode(progressType))
-        sendNormalMode();
+    leaveJobModes();
     accept();
     if (!str.isEmpty() && progressType != ProgressDeviceInfo)
         tell(str, tr("确定"), QString());

@@ -50,6 +50,8 @@ private:
     // Ends the job once: waits for its thread and sends the clean-up commands. False when the
     // job had already ended.
     bool endJob();
+    // Returns the transmitter from the modes the job may have left it in.
+    void leaveJobModes();
     void onWorkerFinished();
 
     Ui::ProgressForm* ui;

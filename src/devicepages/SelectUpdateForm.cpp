@@ -81,50 +81,56 @@ void SelectUpdateForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+namespace {
+
+// Calls `hit` with every (entry, index) of the catalogue whose entry is named `model` and whose
+// firmware file at that index is named `fileName`, in catalogue order.
+template <class Entry, class Hit>
+bool forEachHit(const QList<Entry>& catalogue, const QString& model, const QString& fileName, Hit hit)
+{
+    bool found = false;
+    for (const Entry& entry : catalogue) {
+        if (entry.name != model)
+            continue;
+        for (int l = 0; l < entry.firmwareFiles.size(); ++l) {
+            if (QFileInfo(entry.firmwareFiles.at(l)).fileName() == fileName) {
+                found = true;
+                hit(entry, l);
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
 bool SelectUpdateForm::matchCatalogue(const QString& model, const QString& fileName)
 {
     if (fileName.isEmpty())
         return false;
     DataManager* data = DataManager::GetInstance();
-    bool hit = false;
     // Every hit overwrites the one before: the last entry in catalogue order decides.
     if (updateType == TransmitterKind) {
-        for (const SendorDate& entry : qAsConst(data->sendorDates)) {
-            if (entry.name != model)
-                continue;
-            for (int l = 0; l < entry.firmwareFiles.size(); ++l) {
-                if (QFileInfo(entry.firmwareFiles.at(l)).fileName() != fileName)
-                    continue;
-                hit = true;
-                // Two fixed positions: the internal image first (even when the entry has none,
-                // so the flash image is never sent in its place), the flash image when present.
-                data->sendorUpdateFiles = QStringList{entry.firmwareFiles.at(l)};
-                if (!entry.flashFiles.value(l).isEmpty())
-                    data->sendorUpdateFiles << entry.flashFiles.value(l);
-                manualFile = entry.manualFiles.value(l);
-                helpFile = entry.helpFiles.value(l);
-                notesText = entry.notes.value(l);
-            }
-        }
-        return hit;
-    }
-    for (const GeterDate& entry : qAsConst(data->geterDates)) {
-        if (entry.name != model)
-            continue;
-        for (int l = 0; l < entry.firmwareFiles.size(); ++l) {
-            if (QFileInfo(entry.firmwareFiles.at(l)).fileName() != fileName)
-                continue;
-            hit = true;
-            data->geterUpdateFiles = QStringList{entry.firmwareFiles.at(l)};
-            data->selectedGeterModel = model;
-            data->selectedGeterFile = entry.firmwareFiles.at(l);
-            data->selectedGeterVersion = entry.versions.value(l);
+        return forEachHit(data->sendorDates, model, fileName, [&](const SendorDate& entry, int l) {
+            // Two fixed positions: the internal image first (even when the entry has none, so
+            // the flash image is never sent in its place), the flash image when present.
+            data->sendorUpdateFiles = QStringList{entry.firmwareFiles.at(l)};
+            if (!entry.flashFiles.value(l).isEmpty())
+                data->sendorUpdateFiles << entry.flashFiles.value(l);
             manualFile = entry.manualFiles.value(l);
             helpFile = entry.helpFiles.value(l);
             notesText = entry.notes.value(l);
-        }
+        });
     }
-    return hit;
+    return forEachHit(data->geterDates, model, fileName, [&](const GeterDate& entry, int l) {
+        data->geterUpdateFiles = QStringList{entry.firmwareFiles.at(l)};
+        data->selectedGeterModel = model;
+        data->selectedGeterFile = entry.firmwareFiles.at(l);
+        data->selectedGeterVersion = entry.versions.value(l);
+        manualFile = entry.manualFiles.value(l);
+        helpFile = entry.helpFiles.value(l);
+        notesText = entry.notes.value(l);
+    });
 }
 
 void SelectUpdateForm::onInitType(int type)

@@ -55,19 +55,6 @@ class TestModelPages : public QObject
 
     static QStackedWidget* stack(QWidget* devices) { return devices->findChild<QStackedWidget*>("stackedWidget"); }
 
-    // Runs a flow started by `start` until no dialog is left open.
-    static void run(const std::function<void()>& start)
-    {
-        QTimer::singleShot(0, start);
-        QTest::qWait(1);
-        QTRY_VERIFY_WITH_TIMEOUT(![] {
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (window->isVisible() && qobject_cast<QDialog*>(window))
-                    return true;
-            return false;
-        }(), 60000);
-    }
-
     std::shared_ptr<SimTransmitter> attach(std::uint16_t pid, const SimModels::Layout& layout)
     {
         auto tx = SimModels::make(pid, layout);
@@ -83,7 +70,7 @@ class TestModelPages : public QObject
         if (!answer.isEmpty())
             driver.thenBox(answer);
         QWidget* page = stack(&devices)->currentWidget();
-        run([page, button] { buttonOf(page, button)->click(); });
+        ModalDriver::runFlow([page, button] { buttonOf(page, button)->click(); });
     }
 
 private slots:
@@ -107,8 +94,8 @@ private slots:
         QDevicesWidgetForm devices(nullptr);
         ModalDriver driver;
 
-        run([&] { buttonOf(&devices, "pushButton02")->click(); });
-        run([&] { buttonOf(stack(&devices)->currentWidget(), "pushButton")->click(); });
+        ModalDriver::runFlow([&] { buttonOf(&devices, "pushButton02")->click(); });
+        ModalDriver::runFlow([&] { buttonOf(stack(&devices)->currentWidget(), "pushButton")->click(); });
         QCOMPARE(stack(&devices)->currentIndex(), 3);
         OutPutWidgetForm* list = devices.exportListPage;
         QCOMPARE(list->findChild<QLabel*>("pageTest")->text(), QString("1/2"));
@@ -120,7 +107,7 @@ private slots:
         buttonOf(list, "leftPage")->click();
         QVERIFY(list->modelBoxes.at(2)->isChecked());       // a tick survives the page change
         driver.thenFile(path);
-        run([&] { buttonOf(list, "pushButton")->click(); });
+        ModalDriver::runFlow([&] { buttonOf(list, "pushButton")->click(); });
         QCOMPARE(driver.boxTexts.last(), QString("导出模型文件成功"));
         QCOMPARE(stack(&devices)->currentIndex(), 1);
         QVERIFY(QFileInfo(path).size() == 2 * 0x100 + 1104);
@@ -128,7 +115,7 @@ private slots:
 
         auto target = attach(0x5750, {30, 0x100, 64, 3});
         const auto before = target->modelStore;
-        run([&] { buttonOf(&devices, "pushButton03")->click(); });
+        ModalDriver::runFlow([&] { buttonOf(&devices, "pushButton03")->click(); });
         load(devices, path, driver);
         QCOMPARE(stack(&devices)->currentIndex(), 4);
         InputShowListForm* files = devices.importListPage;
@@ -147,7 +134,7 @@ private slots:
             QCOMPARE(form->slotRows.at(0)->getLabel2(), QString("Model 0"));
             clickWhenEnabled(dialog, "sureBtn");
         });
-        run([&] { buttonOf(files, "pushButton")->click(); });
+        ModalDriver::runFlow([&] { buttonOf(files, "pushButton")->click(); });
         QCOMPARE(driver.boxTexts.last(), QString("导入成功"));
         QCOMPARE(DataManager::GetInstance()->importSlotMap, QList<int>({3, 0}));
 
@@ -191,7 +178,7 @@ private slots:
         }
         QDevicesWidgetForm devices(nullptr);
         ModalDriver driver;
-        run([&] { buttonOf(&devices, "pushButton03")->click(); });
+        ModalDriver::runFlow([&] { buttonOf(&devices, "pushButton03")->click(); });
         load(devices, good, driver);
         QCOMPARE(stack(&devices)->currentIndex(), 4);
         InputShowListForm* files = devices.importListPage;

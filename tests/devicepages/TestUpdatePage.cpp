@@ -80,19 +80,6 @@ class TestUpdatePage : public QObject
         data->geterDates = {rx};
     }
 
-    // Runs a page flow started by `start` to its end (the flows are chains of modal dialogs).
-    static void run(const std::function<void()>& start)
-    {
-        QTimer::singleShot(0, start);
-        QTest::qWait(1);
-        QTRY_VERIFY_WITH_TIMEOUT(![] {
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (window->isVisible() && qobject_cast<QDialog*>(window))
-                    return true;
-            return false;
-        }(), 60000);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -219,7 +206,7 @@ private slots:
                 shownTitle = progress->findChild<QLabel*>("nameLabel")->text();
                 updating = DataManager::GetInstance()->sendorUpdating;
             });
-        run([&] { this->button(button.toLatin1())->click(); });
+        ModalDriver::runFlow([&] { this->button(button.toLatin1())->click(); });
         QCOMPARE(driver.boxTexts,
                  QStringList({"升级固件会重写模型数据，请先备份模型数据再操作!", "更新成功"}));
         QCOMPARE(shownTitle, title);
@@ -244,7 +231,7 @@ private slots:
         driver.thenBox("pushButton02").then("SelectUpdateForm", [](QDialog* chooser) {
             ModalDriver::press(chooser, "sure");
         });
-        run([&] { button("pushButton1")->click(); });
+        ModalDriver::runFlow([&] { button("pushButton1")->click(); });
         QCOMPARE(driver.boxTexts.value(1), QString("更新失败！请重试！失败原因：固件文件无效!"));
         std::lock_guard<std::mutex> lock(m_tx->mutex());
         QCOMPARE(m_tx->internalErases, 0);
@@ -266,7 +253,7 @@ private slots:
         QSignalSpy asked(m_page, &UpdateWidgetForm::onSetCurrentIndex01);
         ModalDriver driver;
         driver.thenBox(answer);
-        run([&] { button("pushButton1")->click(); });
+        ModalDriver::runFlow([&] { button("pushButton1")->click(); });
         QCOMPARE(asked.size(), requests);
         if (requests)
             QCOMPARE(asked.first().first().toInt(), 1);
@@ -277,7 +264,7 @@ private slots:
     {
         attach(true);
         ModalDriver driver;
-        run([&] { button("pushButton1")->click(); });
+        ModalDriver::runFlow([&] { button("pushButton1")->click(); });
         QCOMPARE(driver.boxTexts, QStringList{"请关闭接收机再操作"});
     }
 
@@ -294,7 +281,7 @@ private slots:
                   ModalDriver::press(chooser, "sure");
               })
             .then("ProgressForm", [&](QDialog*) { updating = DataManager::GetInstance()->geterUpdating; });
-        run([&] { button("pushButton2")->click(); });
+        ModalDriver::runFlow([&] { button("pushButton2")->click(); });
         QCOMPARE(kind, 1);
         QVERIFY(updating);
         QVERIFY(!DataManager::GetInstance()->geterUpdating);
@@ -324,7 +311,7 @@ private slots:
         });
         QElapsedTimer clock;
         clock.start();
-        run([&] { button("pushButton2")->click(); });
+        ModalDriver::runFlow([&] { button("pushButton2")->click(); });
         QVERIFY2(clock.elapsed() * ProtocolClock::speedup() > 2000, "the job ended too soon to tell");
         QCOMPARE(kind, 1);
         QCOMPARE(driver.boxTexts, QStringList());
@@ -350,7 +337,7 @@ private slots:
             shownKind = static_cast<SelectUpdateForm*>(chooser)->updateType;
             ModalDriver::press(chooser, "exit");
         });
-        run([&] { button("pushButton2")->click(); });
+        ModalDriver::runFlow([&] { button("pushButton2")->click(); });
         QCOMPARE(driver.boxTexts,
                  QStringList{"未检测到桥接设备，可执行强制更新!   执行强制更新请确保预设接收机处于强制状态!"});
         QCOMPARE(shownKind, kind);
@@ -362,7 +349,7 @@ private slots:
         attach(true, false);
         QCOMPARE(label("labelf"), QString("---"));
         ModalDriver driver;
-        run([&] { button("pushButton2")->click(); });
+        ModalDriver::runFlow([&] { button("pushButton2")->click(); });
         QCOMPARE(driver.boxTexts, QStringList{"未开启高频头/高频故障，请检查再试!"});
         QVERIFY(button("pushButton2")->isEnabled());
     }
@@ -374,7 +361,7 @@ private slots:
         attach(true);
         ModalDriver driver;
         driver.then("SelectUpdateForm", [](QDialog* chooser) { ModalDriver::press(chooser, "sure"); });
-        run([&] { m_page->onMustWidgetBtn(); });
+        ModalDriver::runFlow([&] { m_page->onMustWidgetBtn(); });
         QCOMPARE(driver.boxTexts, QStringList{"更新成功"});
         QCOMPARE(DataManager::GetInstance()->selectedGeterModel, QString("RX6 Mini"));
         std::lock_guard<std::mutex> lock(m_tx->mutex());
@@ -388,7 +375,7 @@ private slots:
         m_page->initWidget();
         QCOMPARE(label("labelc"), QString());
         ModalDriver driver;
-        run([&] { button("updateBtn")->click(); });
+        ModalDriver::runFlow([&] { button("updateBtn")->click(); });
         QCOMPARE(driver.boxTexts, QStringList());
         QCOMPARE(label("labelc"), QString("TX-5750-0001-A7C3"));
         QCOMPARE(label("labeld"), QString("1.2.3"));

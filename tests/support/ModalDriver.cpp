@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QtTest>
 
 ModalDriver::ModalDriver()
 {
@@ -43,6 +44,19 @@ ModalDriver& ModalDriver::thenFile(const QString& path)
 void ModalDriver::press(QDialog* dialog, const QString& button)
 {
     dialog->findChild<QPushButton*>(button)->click();
+}
+
+void ModalDriver::runFlow(const std::function<void()>& start, int limitMs)
+{
+    QTimer::singleShot(0, start);
+    QTest::qWait(1);
+    const auto dialogOpen = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && qobject_cast<QDialog*>(window))
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!dialogOpen(), limitMs);
 }
 
 void ModalDriver::poll()

@@ -39,6 +39,9 @@ public:
     int pendingSteps() const { return m_steps.size(); }
 
     static void press(QDialog* dialog, const QString& button);
+    // Starts a flow (a chain of modal dialogs) from the event loop and waits, at most
+    // `limitMs`, until no dialog is left open.
+    static void runFlow(const std::function<void()>& start, int limitMs = 60000);
 
 private:
     struct Step
