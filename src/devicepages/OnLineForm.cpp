@@ -117,7 +117,8 @@ void OnLineForm::handleTimeoutDevice()
             return;
         }
         if (!link->isOpened) {
-            // Present but not openable: no access to the device node.
+            // Present, but the link did not open (no access to the device node, or the device
+            // takes no command): keep searching; a missing access right is told once.
             releaseHeld();
             if (link->openDenied())
                 reportDeniedOpen();
