@@ -105,6 +105,7 @@ public:
     QList<FQAQuestion> faqList;
     QString latestVersion;
     QString installerPath;
+    QString installerSha256;  // published beside the installer; nothing unverified is started
     QStringList downloadQueue;
     QList<SendorDate> sendorDates;
     QList<GeterDate> geterDates;

@@ -131,6 +131,7 @@ void KVDAFtpTools::examineHead()
         return;  // another queue started while the information was on its way
     if (info.isEmpty()) {
         qDebug() << "file information missing, queue stopped at" << head;
+        emit DownloadStopped(head);
         return;
     }
     const QFileInfo local(localDir + name);
@@ -141,6 +142,7 @@ void KVDAFtpTools::examineHead()
     const QString url = info.value(2);
     if (url.isEmpty()) {
         qDebug() << "no download address, queue stopped at" << head;
+        emit DownloadStopped(head);
         return;
     }
     downloadControl->fileTime = info.at(0);

@@ -29,6 +29,9 @@ public:
 
     // Replaces the queue (an empty list changes nothing) and starts its first file.
     void downLoadFiles(const QString& localDir, const QStringList& remote);
+    // Number of the queue in work: every downLoadFiles with files starts the next number, so a
+    // listener can tell its own queue's end from another's.
+    quint64 queueNumber() const { return m_queueGeneration; }
 
     // Upload into a new folder `name` under the repair or the feedback attachment root. The
     // outcome arrives through UploadFinished, never before the call has returned.
@@ -47,6 +50,9 @@ public:
 
 signals:
     void DownloadFinished(int type);
+    // The queue stopped at `path` without finishing: the file's information or address could
+    // not be had. No DownloadFinished follows for this queue.
+    void DownloadStopped(const QString& path);
     // A file of the queue could not be fetched (refused name, broken or hostile server); its
     // server path as queued. The queue goes on; DownloadFinished still ends it.
     void FileDownloadFailed(const QString& serverPath);

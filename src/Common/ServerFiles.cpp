@@ -106,6 +106,7 @@ void readSystemFile(DataManager& store, const QString& fileDir)
     ServerIni ini(path);
     store.latestVersion = ini.text("Software/numMac");
     store.installerPath = ini.text("Software/pathMac");
+    store.installerSha256 = ini.text("Software/sha256Mac");
 }
 
 void readMaintenance(DataManager& store, const QString& fileDir)

@@ -15,7 +15,7 @@ class OffineForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit OffineForm(QWidget* parent);
+    explicit OffineForm(QWidget* parent = nullptr);
     ~OffineForm() override;
 
     InputStartWidget* importStartPage;

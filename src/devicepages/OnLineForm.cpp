@@ -8,13 +8,13 @@
 #include "devicepages/DevicePages.h"
 #include "devicepages/OffineForm.h"
 #include "devicepages/PageStyles.h"
+#include "shell/ProgramEnd.h"
 #include "shell/WindowPlacement.h"
 
 #include <QDebug>
 #include <QPixmap>
 #include <QTimer>
 
-#include <cstdlib>
 
 namespace {
 
@@ -178,7 +178,7 @@ void OnLineForm::onMiniBtnFunction()
 
 void OnLineForm::onCanselBtnFunction()
 {
-    std::exit(0);
+    ProgramEnd::now(0);
 }
 
 void OnLineForm::on_lineBtn_clicked()

@@ -29,7 +29,7 @@ class OnLineForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit OnLineForm(QWidget* parent);
+    explicit OnLineForm(QWidget* parent = nullptr);
     ~OnLineForm() override;
 
     // The window's texts in Chinese (true) or English (false); nothing outside the window.

@@ -10,6 +10,7 @@
 #include "UsbManage/OutputThread.h"
 #include "UsbManage/PageHandshakes.h"
 #include "UsbManage/SendorUpdateThread.h"
+#include "shell/DeviceJobs.h"
 #include "shell/ShowToopTipsForm.h"
 #include "shell/WindowPlacement.h"
 
@@ -75,6 +76,7 @@ ProgressForm::ProgressForm(QWidget* parent, QString title, int type, QString arg
     if (type == ProgressRxForcedUpdate)
         ui->showInfoLabel->show();
     m_running = true;
+    DeviceJobs::track(m_worker);
     m_worker->start(QThread::InheritPriority);
 }
 

@@ -14,7 +14,7 @@ class QDevicesWidgetForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit QDevicesWidgetForm(QWidget* parent);
+    explicit QDevicesWidgetForm(QWidget* parent = nullptr);
     ~QDevicesWidgetForm() override;
 
     // 100 or 0: firmware tab selected and the firmware page shown; any other index shows that

@@ -7,6 +7,7 @@
 #include "devicepages/DevicePages.h"
 #include "devicepages/ProgressForm.h"
 #include "devicepages/SelectUpdateForm.h"
+#include "shell/DeviceJobs.h"
 #include "shell/ShowGifWidget.h"
 #include "shell/ShowToopTipsForm.h"
 
@@ -190,6 +191,7 @@ void UpdateWidgetForm::onGeterWidgetBtn()
     // The identification job must have ended before its results are read and before another
     // job may use the link.
     auto* job = new GetDeviceInfoThread(true);
+    DeviceJobs::track(job);
     job->start(QThread::InheritPriority);
     const auto limit = ProtocolClock::realDuration(IdentificationLimitMs);
     if (!job->wait(static_cast<unsigned long>(limit.count() / 1000 + 1))) {

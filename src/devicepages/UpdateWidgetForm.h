@@ -15,7 +15,7 @@ class UpdateWidgetForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit UpdateWidgetForm(QWidget* parent);
+    explicit UpdateWidgetForm(QWidget* parent = nullptr);
     ~UpdateWidgetForm() override;
 
     // Refills the three panels from DataManager.

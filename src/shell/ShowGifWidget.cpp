@@ -28,9 +28,8 @@ ShowGifWidget::ShowGifWidget(QWidget* parent)
     , ui(new Ui::ShowGifWidget)
 {
     ui->setupUi(this);
-    auto* movie = new QMovie(QStringLiteral(":/Img/lastPhono.gif"), QByteArray(), this);
-    ui->label->setMovie(movie);
-    movie->start();
+    m_movie = new QMovie(QStringLiteral(":/Img/lastPhono.gif"), QByteArray(), this);
+    ui->label->setMovie(m_movie);
 
     makeModalFrameless(this);
     // A top-level dialog now: centre it over the parent's window in screen coordinates.
@@ -50,6 +49,20 @@ ShowGifWidget::ShowGifWidget(QWidget* parent)
 ShowGifWidget::~ShowGifWidget()
 {
     delete ui;
+}
+
+// A page may keep its box for its whole life: the animation runs only while the box is shown,
+// so that a hidden box costs no CPU for frames nobody sees.
+void ShowGifWidget::showEvent(QShowEvent* event)
+{
+    m_movie->start();
+    QDialog::showEvent(event);
+}
+
+void ShowGifWidget::hideEvent(QHideEvent* event)
+{
+    m_movie->stop();
+    QDialog::hideEvent(event);
 }
 
 void ShowGifWidget::onSetInfo(const QString& text)

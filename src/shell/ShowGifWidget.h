@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 
+class QMovie;
 class QTimer;
 namespace Ui { class ShowGifWidget; }
 
@@ -38,6 +39,10 @@ public:
     // reported once.
     static bool dissNet;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 public slots:
     void onDownLoadNext(int num);
     void handleTimeout();
@@ -51,5 +56,6 @@ private:
     void stopListening();
 
     Ui::ShowGifWidget* ui;
+    QMovie* m_movie;
     bool m_refused = false;
 };

@@ -28,7 +28,8 @@ class TestServerFiles : public QObject
 
     void writeFullSet()
     {
-        writeIni("SystemFile.ini", "[Software]\nnumMac=V3.2.17\npathMac=/home/qorvel/x/Setup V3.2.17.pkg\n");
+        writeIni("SystemFile.ini", "[Software]\nnumMac=V3.2.17\npathMac=/home/qorvel/x/Setup V3.2.17.pkg\n"
+                                   "sha256Mac=00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\n");
         writeIni("Maintenance.ini",
                  "[lookSNFile]\npath=/home/qorvel/m/SN Guide.pdf\n"
                  "[ServiceFile]\npath=/home/qorvel/m/Policy.pdf\n"
@@ -86,6 +87,7 @@ private slots:
 
         QCOMPARE(d.latestVersion, QString("V3.2.17"));
         QCOMPARE(d.installerPath, QString("/home/qorvel/x/Setup V3.2.17.pkg"));
+        QCOMPARE(d.installerSha256, QString("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff"));
 
         QCOMPARE(d.mail.sendUser, QString("service@x.test"));
         QCOMPARE(d.mail.sendPwd, QString("pw"));

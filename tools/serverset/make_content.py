@@ -7,6 +7,7 @@ the seed of the web tables. All texts and pictures are our own.
 INI files are written in GB2312 with CR LF line ends, as the program reads them; values with
 commas are quoted (unquoted, the INI reader would take them for lists).
 """
+import hashlib
 import json
 import pathlib
 import shutil
@@ -77,9 +78,15 @@ def firmware(rel, size, seed):
 shutil.rmtree(ROOT, ignore_errors=True)
 
 # ---- 7System
+# The installer is started only when its SHA-256 matches the value published beside its path.
+INSTALLER = (b"#!/bin/sh\n"
+             b"# Sample installer of the local server set: it installs nothing.\n"
+             b"echo 'TAVLEX Assistant V3.2.16 sample installer: nothing to install.'\n")
+put("7System/TAVLEX Assistant V3.2.16.run", INSTALLER)
 put("7System/SystemFile.ini", ini([("Software", [
     ("numMac", "V3.2.16"),
-    ("pathMac", SERVER + "/7System/TAVLEX Assistant V3.2.16.pkg")])], "gb2312"))
+    ("pathMac", SERVER + "/7System/TAVLEX Assistant V3.2.16.run"),
+    ("sha256Mac", hashlib.sha256(INSTALLER).hexdigest())])], "gb2312"))
 
 # ---- 1Online device
 OD = "1Online device"

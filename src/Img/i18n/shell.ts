@@ -7,6 +7,88 @@
         <source>正在连接服务器...</source>
         <translation>Connecting to the server...</translation>
     </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>检测到有新版本发布，请升级后使用!</source>
+        <translation>A new version has been released, please update before use!</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>下载最新安装包中</source>
+        <translation>Downloading the latest installer</translation>
+    </message>
+    <message>
+        <source>未找到新版本安装包：%1</source>
+        <translation>The new installer was not found: %1</translation>
+    </message>
+    <message>
+        <source>新版本安装包未能通过校验，没有启动。安装包位于：%1</source>
+        <translation>The new installer could not be verified and was not started. It is here: %1</translation>
+    </message>
+    <message>
+        <source>新版本安装包无法启动：%1</source>
+        <translation>The new installer could not be started: %1</translation>
+    </message>
+    <message>
+        <source>网络异常/服务器繁忙!</source>
+        <translation>Network error / server busy!</translation>
+    </message>
+    <message>
+        <source>脱机应用</source>
+        <translation>Use offline</translation>
+    </message>
+    <message>
+        <source>稍后再试</source>
+        <translation>Try later</translation>
+    </message>
+</context>
+<context>
+    <name>MainWidget</name>
+    <message>
+        <source>TAVLEX Assistant</source>
+        <translation>TAVLEX Assistant</translation>
+    </message>
+    <message>
+        <source>个人中心</source>
+        <translation>My account</translation>
+    </message>
+    <message>
+        <source>个人资料</source>
+        <translation>Personal data</translation>
+    </message>
+    <message>
+        <source>系统版本</source>
+        <translation>System version</translation>
+    </message>
+    <message>
+        <source>联系我们</source>
+        <translation>Contact us</translation>
+    </message>
+    <message>
+        <source>退出登录</source>
+        <translation>Log out</translation>
+    </message>
+</context>
+<context>
+    <name>QHomeWidgetForm</name>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>未检测到联机设备，请将设备连接电脑再试！</source>
+        <translation>No device detected, please connect the device to the computer and try again!</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>ShowGifWidget</name>
@@ -17,7 +99,7 @@
     <message>
         <source>网络不好/服务器繁忙时下载时间较长，请耐心等待!
 您也可以尝试                      </source>
-        <translation>A poor network or a busy server makes downloads slower, please wait!
+        <translation>Slow network or busy server: downloads take longer, please wait!
 You can also                      </translation>
     </message>
     <message>

@@ -1,5 +1,11 @@
-// Shows each device page and dialog with a simulated transmitter attached and saves a picture
-// of the screen: devicepages-shots OUTDIR zh|en
+// Shows each device page and dialog with a simulated transmitter attached and sample catalogue
+// data, and saves a picture of the screen for each, so that they can be looked at without a
+// transmitter. Message boxes that open are pictured and answered.
+//
+//   devicepage_screens OUTDIR [en]
+//
+// Run it on a display (Xvfb); "en" installs the English catalogue. It runs in a fresh temporary
+// home folder.
 #include "Common/DataManager.h"
 #include "SimBus.h"
 #include "UsbManage/GetDeviceInfoThread.h"
@@ -16,6 +22,7 @@
 #include "devicepages/QVideoWidgetForm.h"
 #include "devicepages/SelectUpdateForm.h"
 #include "devicepages/UpdateWidgetForm.h"
+#include "shell/MainWidget.h"
 #include "shell/ShowToopTipsForm.h"
 
 #include <QApplication>
@@ -44,7 +51,7 @@ void settle(int ms = 400)
 void shoot(const QString& name)
 {
     settle();
-    const QString path = QStringLiteral("%1/%2-%3.png").arg(g_outDir, g_language, name);
+    const QString path = QStringLiteral("%1/%2.png").arg(g_outDir, name);
     QGuiApplication::primaryScreen()->grabWindow(0).save(path);
     qInfo("%s", qPrintable(path));
 }
@@ -59,8 +66,6 @@ void shootModal(QDialog* dialog, const QString& name, const std::function<void()
     dialog->exec();
 }
 
-void shoot(const QString& name);
-
 // Every message box that opens is shot and answered with its first button.
 void answerBoxes()
 {
@@ -71,7 +76,7 @@ void answerBoxes()
             auto* box = qobject_cast<ShowToopTipsForm*>(window);
             if (box && box->isVisible() && !box->property("shot").toBool()) {
                 box->setProperty("shot", true);
-                shoot(QStringLiteral("box-%1").arg(++count));
+                shoot(QStringLiteral("device-messagebox-%1").arg(++count));
                 box->findChild<QPushButton*>("pushButton01")->click();
             }
         }
@@ -141,19 +146,16 @@ void writeSystemFiles()
                 data->dirs.systemDir + "TX8 Pro.png");
 }
 
-// The devices page inside a window of the main window's size and background.
+// The devices page in the main window.
 void shootDevicesPages()
 {
-    QWidget main;
-    main.setObjectName("ShotMain");
-    main.setStyleSheet("#ShotMain{border-image: url(:/Img/BackgroudImage.jpg);}");
-    main.setFixedSize(1016, 626);
+    MainWidget main;
     main.move(20, 20);
-    auto* devices = new QDevicesWidgetForm(&main);
-    devices->move(28, 72);
     main.show();
+    main.onModifyButton(MainWidget::DevicesPage);
+    QDevicesWidgetForm* devices = main.devicesPage;
     devices->updatePage->initWidget();
-    shoot("01-devices-firmware");
+    shoot("device-01-devices-firmware");
     // The receiver check of the start pages, then the model pages with the receiver off.
     devices->onSetQDevicesWidget(1);
     g_tx->receiver.linked = false;
@@ -166,32 +168,32 @@ void shootDevicesPages()
         list.wait();
     }
     devices->onSetQDevicesWidget(1);
-    shoot("02-export-start");
+    shoot("device-02-export-start");
     devices->onSetQDevicesWidget(3);
     devices->exportListPage->modelBoxes.at(1)->click();
     devices->exportListPage->modelBoxes.at(3)->click();
-    shoot("03-export-list");
+    shoot("device-03-export-list");
     devices->findChild<QPushButton*>("pushButton03")->click();
-    shoot("04-import-start");
+    shoot("device-04-import-start");
     DataManager* data = DataManager::GetInstance();
     data->importFilePath = "/home/user/TavLex01-TX8 Pro.kqmdl";
     data->importNames = QStringList{"Trainer", "Glider 3m", "Heli 450", "Quad race", "<b>Scale</b> Piper"};
     stack->setCurrentIndex(4);
     devices->importListPage->initWidget();
-    shoot("05-import-list");
+    shoot("device-05-import-list");
 
     auto* update = devices->updatePage;
     update->selectForm->onInitType(0);
-    shootModal(update->selectForm, "06-chooser-transmitter", [update] { update->selectForm->reject(); });
+    shootModal(update->selectForm, "device-06-chooser-transmitter", [update] { update->selectForm->reject(); });
     update->selectForm->onInitType(2);
-    shootModal(update->selectForm, "07-chooser-forced", [update] { update->selectForm->reject(); });
+    shootModal(update->selectForm, "device-07-chooser-forced", [update] { update->selectForm->reject(); });
     {
         QGifWidgetForm gif(update->selectForm, ":/Img/lastPhono.gif");
-        shootModal(&gif, "08-help-animation", [&gif] { gif.reject(); });
+        shootModal(&gif, "device-08-help-animation", [&gif] { gif.reject(); });
     }
     {
         QVideoWidgetForm video(nullptr, QDir::tempPath() + "/none.mp4");
-        shootModal(&video, "09-help-video", [&video] { video.reject(); });
+        shootModal(&video, "device-09-help-video", [&video] { video.reject(); });
     }
     {
         data->modelSlotCount = 30;
@@ -199,12 +201,12 @@ void shootDevicesPages()
         assignment.fileBoxes.at(0)->click();
         assignment.fileBoxes.at(4)->click();
         QMetaObject::invokeMethod(&assignment, "onDealAddBtn");
-        shootModal(&assignment, "10-slot-assignment", [&assignment] { assignment.reject(); });
+        shootModal(&assignment, "device-10-slot-assignment", [&assignment] { assignment.reject(); });
     }
     {
         ProgressForm progress(&main, QCoreApplication::translate("OutputStartForm", "加载模型数据..."), ProgressModelList, QString());
         progress.progressValue(42);
-        QTimer::singleShot(0, [] { shoot("11-progress"); });
+        QTimer::singleShot(0, [] { shoot("device-11-progress"); });
         progress.exec();
     }
     {
@@ -217,7 +219,7 @@ void shootDevicesPages()
         data->selectedGeterFile = "/srv/RX6Mini_1.4.bin";
         ProgressForm progress(&main, QCoreApplication::translate("UpdateWidgetForm", "接收机强制更新中..."),
                               ProgressRxForcedUpdate, QString());
-        QTimer::singleShot(0, [] { shoot("12-progress-forced"); });
+        QTimer::singleShot(0, [] { shoot("device-12-progress-forced"); });
         progress.exec();
     }
 }
@@ -230,24 +232,24 @@ void shootOfflineWindows()
         online.onLanBtnFun(false);
     USBManager::GetInstance()->onFunctionClose();
     SimBus::instance().unplugAll();
-    shootModal(&online, "14-offline-window-searching", [&online] {
+    shootModal(&online, "device-13-offline-window-searching", [&online] {
         attachTransmitter();
         USBManager::GetInstance()->onFunctionClose();
         online.handleTimeoutDevice();
-        shoot("15-offline-window-connected");
+        shoot("device-14-offline-window-connected");
         online.accept();
     });
     OffineForm offline(nullptr);
     offline.move(20, 20);
-    shootModal(&offline, "16-offline-devices", [&offline] { offline.accept(); });
+    shootModal(&offline, "device-15-offline-devices", [&offline] { offline.accept(); });
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        qWarning("devicepages-shots OUTDIR zh|en");
+    if (argc < 2) {
+        qWarning("devicepage_screens OUTDIR [en]");
         return 2;
     }
     QTemporaryDir home;
@@ -255,7 +257,7 @@ int main(int argc, char** argv)
     Q_INIT_RESOURCE(img);
     QApplication app(argc, argv);
     g_outDir = QString::fromLocal8Bit(argv[1]);
-    g_language = QString::fromLocal8Bit(argv[2]);
+    g_language = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("zh");
     QDir().mkpath(g_outDir);
 
     DataManager* data = DataManager::GetInstance();

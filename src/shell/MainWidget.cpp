@@ -1,0 +1,291 @@
+#include "shell/MainWidget.h"
+#include "ui_MainWidget.h"
+
+#include "Common/DataManager.h"
+#include "UsbManage/PageHandshakes.h"
+#include "devicepages/QDevicesWidgetForm.h"
+#include "devicepages/UpdateWidgetForm.h"
+#include "shell/DeviceJobs.h"
+#include "shell/ProgramEnd.h"
+#include "shell/TemporaryPages.h"
+#include "shell/WindowBackground.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDebug>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace {
+
+// Close and log-out wait this long for a running device job before they go on regardless.
+const int kJobWaitMs = 60000;
+
+struct PageFaces
+{
+    const char* normal;    // shown at rest
+    const char* selected;  // shown on hover and while the page is shown
+};
+
+// Indexed by page: home, devices, repair centre, FAQ, product feedback.
+const PageFaces kFaces[] = {
+    {":/Img/HomeWidgetNo.png", ":/Img/HomeWidget.png"},
+    {":/Img/DevicesWidgetNo.png", ":/Img/DevicesWidget.png"},
+    {":/Img/RepairWidgetNo.png", ":/Img/RepairWidget.png"},
+    {":/Img/FAQuestionWidgetNo.png", ":/Img/FAQuestionWidget.png"},
+    {":/Img/ProdectWidgetNo.png", ":/Img/ProdectWidget.png"},
+};
+
+QString normalFace(int index)
+{
+    return QStringLiteral("QPushButton{border-image:url(%1);}QPushButton:hover{border-image:url(%2);}")
+        .arg(QLatin1String(kFaces[index].normal), QLatin1String(kFaces[index].selected));
+}
+
+QString selectedFace(int index)
+{
+    return QStringLiteral("QPushButton{border-image:url(%1);}").arg(QLatin1String(kFaces[index].selected));
+}
+
+QString personButtonStyle(const char* colour)
+{
+    // The drop-down arrow would take the room the text needs in the 111 px button.
+    return QStringLiteral("QPushButton{background: transparent; border: none; color: %1; "
+                          "font: 14px \"Microsoft YaHei UI\";}"
+                          "QPushButton::menu-indicator{image: none; width: 0px;}")
+        .arg(QLatin1String(colour));
+}
+
+const char* const kPersonMenuStyle =
+    "QMenu{background-color: #113a6c; color: rgb(144, 204, 255); font: 12px \"MicrosoftYaHei\"; "
+    "border: 0.5px solid transparent;}"
+    "QMenu::item{padding: 8px 20px 8px 20px; margin: 5px 5px 5px 5px; font: 14px \"MicrosoftYaHei\"; "
+    "border-bottom: 0.5px solid #12548d;}"
+    "QMenu::item:selected{background-color: #52dcff; color: white;}";
+
+} // namespace
+
+MainWidget::MainWidget(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::MainWidget)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::FramelessWindowHint);
+    onInitMainWidget();
+    onModifyButton(HomePage);
+}
+
+MainWidget::~MainWidget()
+{
+    delete m_personMenu;
+    delete ui;
+}
+
+void MainWidget::onInitMainWidget()
+{
+    setWindowBackground(this, QStringLiteral(":/Img/BackgroudImage.jpg"));
+
+    for (int index = HomePage; index <= ProductPage; ++index) {
+        QPushButton* button = pageButton(index);
+        button->setProperty("name", index);
+        connect(button, &QPushButton::clicked, this, &MainWidget::onBtnBottomFunction);
+    }
+
+    ui->miniBtn->setStyleSheet(QStringLiteral(
+        "QPushButton{border-image:url(:/Img/miniunselect.png);}QPushButton:hover{border-image:url(:/Img/miniselect.png);}"));
+    ui->canselBtn->setStyleSheet(QStringLiteral(
+        "QPushButton{border-image:url(:/Img/canselunselect.png);}QPushButton:hover{border-image:url(:/Img/canselselect .png);}"));
+    connect(ui->miniBtn, &QPushButton::clicked, this, &MainWidget::onMiniBtnFunction);
+    connect(ui->canselBtn, &QPushButton::clicked, this, &MainWidget::onCanselBtnFunction);
+
+    buildPersonMenu();
+
+    personalCentre = new PersoonlyClassForm;
+    connect(personalCentre, &PersoonlyClassForm::ReturnSignal, this, &MainWidget::onPersonReturn);
+
+    homePage = new QHomeWidgetForm(this);
+    connect(homePage, &QHomeWidgetForm::onSetCurrentIndex, this, &MainWidget::onDealCurretIndex);
+    devicesPage = new QDevicesWidgetForm(this);
+    connect(homePage, &QHomeWidgetForm::onInitDeviceBtn, devicesPage, &QDevicesWidgetForm::onInitBtn);
+    repairPage = new RepairWidgetForm(this);
+    faqPage = new FAQuestionWidgetForm(this);
+    productPage = new ProductWidgetForm(this);
+    for (QWidget* page : {static_cast<QWidget*>(homePage), static_cast<QWidget*>(devicesPage),
+                          static_cast<QWidget*>(repairPage), static_cast<QWidget*>(faqPage),
+                          static_cast<QWidget*>(productPage)})
+        ui->stackedWidget->addWidget(page);
+
+    onModifyButton(HomePage);
+    if (DataManager::GetInstance()->isOverseas)
+        ui->RepairBtn->hide();
+}
+
+void MainWidget::buildPersonMenu()
+{
+    m_personMenu = new QMenu;
+    const QString entries[] = {tr("个人资料"), tr("系统版本"), tr("联系我们")};
+    for (int index = 0; index < 3; ++index) {
+        QAction* entry = m_personMenu->addAction(entries[index]);
+        entry->setProperty("name", index);
+        connect(entry, &QAction::triggered, this, &MainWidget::onMenuBtnFunction);
+    }
+    QAction* logOut = m_personMenu->addAction(tr("退出登录"));
+    connect(logOut, &QAction::triggered, this, &MainWidget::onDealExitFun);
+
+    ui->PersonalBtn->setMenu(m_personMenu);
+    m_personMenu->setStyleSheet(QLatin1String(kPersonMenuStyle));
+    ui->PersonalBtn->setStyleSheet(personButtonStyle("rgb(28, 99, 164)"));
+    ui->PersonalBtn->setIcon(QIcon(QStringLiteral(":/Img/personMain.png")));
+    ui->PersonalBtn->setAttribute(Qt::WA_Hover, true);
+    ui->PersonalBtn->installEventFilter(this);
+}
+
+QPushButton* MainWidget::pageButton(int index) const
+{
+    switch (index) {
+    case HomePage: return ui->HomeBtn;
+    case DevicesPage: return ui->DeviceBtn;
+    case RepairPage: return ui->RepairBtn;
+    case FaqPage: return ui->FAQuestionBtn;
+    case ProductPage: return ui->ProductBtn;
+    default: return nullptr;
+    }
+}
+
+void MainWidget::onModifyButton(eWidget index)
+{
+    if (!pageButton(index))
+        return;  // not a page of this window
+    for (int page = HomePage; page <= ProductPage; ++page)
+        pageButton(page)->setStyleSheet(normalFace(page));
+    pageButton(index)->setStyleSheet(selectedFace(index));
+    ui->stackedWidget->setCurrentIndex(index);
+    if (index == HomePage) {
+        devicesPage->onSetQDevicesForm(100);
+    } else if (index == DevicesPage) {
+        devicesPage->updatePage->initWidget();
+        devicesPage->onInitWidget();
+    }
+    sendNormalModeAfterJobs();
+}
+
+void MainWidget::sendNormalModeAfterJobs()
+{
+    // One owed command covers every switch made while a job runs.
+    if (m_normalModeOwed)
+        return;
+    m_normalModeOwed = true;
+    DeviceJobs::whenIdle(this, [this] {
+        m_normalModeOwed = false;
+        sendNormalMode();
+    });
+}
+
+void MainWidget::waitAndSendNormalMode()
+{
+    if (!DeviceJobs::waitUntilIdle(kJobWaitMs))
+        qDebug() << "device job still running after" << kJobWaitMs << "ms";
+    sendNormalMode();
+}
+
+void MainWidget::onBtnBottomFunction()
+{
+    const QVariant name = sender() ? sender()->property("name") : QVariant();
+    if (!name.isValid())
+        return;
+    const int index = name.toInt();
+    if (index == DevicesPage && !homePage->onDealHomeBtnFun())
+        return;
+    onModifyButton(eWidget(index));
+}
+
+void MainWidget::onMiniBtnFunction()
+{
+    setWindowState(Qt::WindowMinimized);
+}
+
+void MainWidget::onCanselBtnFunction()
+{
+    qDebug() << "MainWidget onExitUpdate!";
+    waitAndSendNormalMode();
+    close();
+    ProgramEnd::now(0);
+}
+
+void MainWidget::onMenuBtnFunction()
+{
+    const QVariant name = sender() ? sender()->property("name") : QVariant();
+    if (!name.isValid())
+        return;
+    personalCentre->onSetCurrentWidget(name.toInt());
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (qobject_cast<MainWidget*>(window)) {
+            personalCentre->move(window->x() + (window->width() - personalCentre->width()) / 2,
+                                 window->y() + (window->height() - personalCentre->height()) / 2);
+            break;
+        }
+    }
+    personalCentre->show();
+    hide();
+    sendNormalModeAfterJobs();
+    devicesPage->onInitWidget();
+}
+
+void MainWidget::onPersonReturn()
+{
+    show();
+    onModifyButton(HomePage);
+    personalCentre->hide();
+}
+
+void MainWidget::onDealCurretIndex(int index)
+{
+    onModifyButton(eWidget(index));
+}
+
+void MainWidget::onDealExitFun()
+{
+    DataManager::GetInstance()->onSetSettingFile(QStringLiteral("system/key"), QStringLiteral("1"));
+    waitAndSendNormalMode();
+    ProgramEnd::restart();
+}
+
+bool MainWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->PersonalBtn) {
+        if (event->type() == QEvent::HoverEnter) {
+            ui->PersonalBtn->setStyleSheet(personButtonStyle("white"));
+            ui->PersonalBtn->setIcon(QIcon(QStringLiteral(":/Img/personMainMouse.png")));
+            return true;
+        }
+        if (event->type() == QEvent::HoverLeave) {
+            ui->PersonalBtn->setStyleSheet(personButtonStyle("rgb(28, 99, 164)"));
+            ui->PersonalBtn->setIcon(QIcon(QStringLiteral(":/Img/personMain.png")));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    dragPosition = event->globalPos();
+    dragging = true;
+}
+
+void MainWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragging)
+        return;
+    move(pos() + event->globalPos() - dragPosition);
+    dragPosition = event->globalPos();
+}
+
+void MainWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    dragging = false;
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    QWidget::mouseReleaseEvent(event);
+}

@@ -1,0 +1,342 @@
+#include "Common/DataManager.h"
+#include "SplashRun.h"
+#include "UsbManage/DeviceCommands.h"
+#include "UsbManage/GetDeviceInfoThread.h"
+#include "devicepages/QDevicesWidgetForm.h"
+#include "shell/DeviceJobs.h"
+#include "shell/MainWidget.h"
+#include "shell/ProgramEnd.h"
+#include "shell/TemporaryPages.h"
+#include "support/MessageBoxAnswerer.h"
+#include "support/ProgramEndRecorder.h"
+#include "support/SimLink.h"
+#include "support/TempHome.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <memory>
+
+// The main window's page switching with the simulated transmitter: every switch, menu entry,
+// log-out and close sends the normal-mode command (after a running device job), the devices
+// button asks the home page first, and the second server set hides the repair button.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    const QStringList m_buttons{"HomeBtn", "DeviceBtn", "RepairBtn", "FAQuestionBtn", "ProductBtn"};
+    std::unique_ptr<TempHome> m_home;
+
+    // The transmitter's log of received commands starts again (the replies stay as they are).
+    static void forgetCommands(const SimLink& link)
+    {
+        std::lock_guard<std::mutex> lock(link.tx->mutex());
+        link.tx->requests.clear();
+    }
+    static int normalModeCommands(const SimLink& link)
+    {
+        int count = 0;
+        for (const SimRequest& request : link.requests(CmdSetMode))
+            count += request.param[1] == ModeNormal ? 1 : 0;
+        return count;
+    }
+    static SimRequest lastRequest(const SimLink& link)
+    {
+        std::lock_guard<std::mutex> lock(link.tx->mutex());
+        return link.tx->requests.empty() ? SimRequest() : link.tx->requests.back();
+    }
+    static int stackIndex(QWidget* window)
+    {
+        return window->findChild<QStackedWidget*>("stackedWidget")->currentIndex();
+    }
+    QPushButton* button(MainWidget& window, int index) const
+    {
+        return window.findChild<QPushButton*>(m_buttons.at(index));
+    }
+    // Only the shown page's button wears its selected face (no hover face of its own).
+    bool facesShow(MainWidget& window, int shown) const
+    {
+        for (int i = 0; i < m_buttons.size(); ++i) {
+            const bool selected = !button(window, i)->styleSheet().contains("hover");
+            if (selected != (i == shown))
+                return false;
+        }
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(img);
+    }
+    void init()
+    {
+        m_home = std::make_unique<TempHome>();
+        DataManager::GetInstance()->isOverseas = false;
+        DataManager::GetInstance()->initFile(false);
+    }
+    void cleanup()
+    {
+        SplashRun::closeMainWindows();
+        DataManager::GetInstance()->isOverseas = false;
+        m_home.reset();
+    }
+
+    void pageButtonsSwitchAndReturnToNormalMode_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("home") << 0;
+        QTest::newRow("repair centre") << 2;
+        QTest::newRow("FAQ") << 3;
+        QTest::newRow("product feedback") << 4;
+    }
+    void pageButtonsSwitchAndReturnToNormalMode()
+    {
+        QFETCH(int, page);
+        SimLink link(20);
+        MainWidget window;
+        window.show();
+        QCOMPARE(stackIndex(&window), 0);
+        QVERIFY(facesShow(window, 0));
+        forgetCommands(link);
+
+        button(window, page)->click();
+        QCOMPARE(stackIndex(&window), page);
+        QVERIFY(facesShow(window, page));
+        QCOMPARE(normalModeCommands(link), 1);
+        // The page already shown: the command goes out again.
+        button(window, page)->click();
+        QCOMPARE(normalModeCommands(link), 2);
+    }
+
+    void devicesButtonAsksTheHomePage_data()
+    {
+        QTest::addColumn<bool>("transmitter");
+        QTest::newRow("with a transmitter") << true;
+        QTest::newRow("without a transmitter") << false;
+    }
+    void devicesButtonAsksTheHomePage()
+    {
+        QFETCH(bool, transmitter);
+        std::unique_ptr<SimLink> link(transmitter ? new SimLink(20) : nullptr);
+        MessageBoxAnswerer answerer;
+        MainWidget window;
+        window.show();
+        button(window, MainWidget::FaqPage)->click();
+        window.devicesPage->onSetQDevicesForm(4);  // left on the model list of a file
+
+        button(window, MainWidget::DevicesPage)->click();
+        if (transmitter) {
+            QCOMPARE(stackIndex(&window), 1);
+            QVERIFY(facesShow(window, 1));
+            QCOMPARE(stackIndex(window.devicesPage), 2);  // back at that list's start page
+            QVERIFY(answerer.texts.isEmpty());
+        } else {
+            QCOMPARE(stackIndex(&window), 0);
+            QVERIFY(facesShow(window, 0));
+            QCOMPARE(answerer.texts, QStringList{"未检测到联机设备，请将设备连接电脑再试！"});
+        }
+    }
+
+    void homePageAsksForAPage()
+    {
+        SimLink link(20);
+        MainWidget window;
+        window.show();
+        forgetCommands(link);
+        window.devicesPage->onSetQDevicesForm(3);
+        for (int page : {4, 2, 1, 3, 0}) {
+            emit window.homePage->onSetCurrentIndex(page);
+            QCOMPARE(stackIndex(&window), page);
+            QVERIFY(facesShow(window, page));
+        }
+        QCOMPARE(normalModeCommands(link), 5);
+        QCOMPARE(stackIndex(window.devicesPage), 0);  // the home page resets the devices page
+    }
+
+    void secondServerSetHidesTheRepairButton_data()
+    {
+        QTest::addColumn<bool>("overseas");
+        QTest::newRow("first server set") << false;
+        QTest::newRow("second server set") << true;
+    }
+    void secondServerSetHidesTheRepairButton()
+    {
+        QFETCH(bool, overseas);
+        DataManager::GetInstance()->isOverseas = overseas;
+        MainWidget window;
+        window.show();
+        QCOMPARE(button(window, MainWidget::RepairPage)->isVisible(), !overseas);
+        // The other four keep their places: home, devices, FAQ, product feedback.
+        const QList<QPair<int, int>> places{{0, 280}, {1, 380}, {3, 480}, {4, 580}};
+        for (const auto& place : places) {
+            QVERIFY(button(window, place.first)->isVisible());
+            QCOMPARE(button(window, place.first)->x(), place.second);
+        }
+        emit window.homePage->onSetCurrentIndex(MainWidget::RepairPage);
+        QCOMPARE(stackIndex(&window), 2);
+    }
+
+    void personMenuOpensThePersonalCentre_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("personal data") << 0 << "个人资料";
+        QTest::newRow("system version") << 1 << "系统版本";
+        QTest::newRow("contact us") << 2 << "联系我们";
+    }
+    void personMenuOpensThePersonalCentre()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, text);
+        SimLink link(20);
+        MainWidget window;
+        window.move(100, 50);
+        window.show();
+        button(window, MainWidget::ProductPage)->click();
+        forgetCommands(link);
+
+        QAction* action = window.findChild<QPushButton*>("PersonalBtn")->menu()->actions().at(entry);
+        QCOMPARE(action->text(), text);
+        action->trigger();
+        PersoonlyClassForm* centre = window.personalCentre;
+        QVERIFY(centre->isVisible());
+        QVERIFY(!window.isVisible());
+        QCOMPARE(centre->pos(), QPoint(100 + (1016 - centre->width()) / 2, 50 + (626 - centre->height()) / 2));
+        QCOMPARE(normalModeCommands(link), 1);
+
+        emit centre->ReturnSignal();
+        QVERIFY(window.isVisible());
+        QVERIFY(!centre->isVisible());
+        QCOMPARE(stackIndex(&window), 0);
+        QCOMPARE(normalModeCommands(link), 2);
+    }
+
+    void logOutRestartsWithTheProgramsOwnArguments()
+    {
+        SimLink link(20);
+        ProgramEndRecorder ending;
+        MainWidget window;
+        window.show();
+        forgetCommands(link);
+        const QList<QAction*> entries = window.findChild<QPushButton*>("PersonalBtn")->menu()->actions();
+        QCOMPARE(entries.last()->text(), QString("退出登录"));
+        entries.last()->trigger();
+
+        QSettings settings(DataManager::GetInstance()->settingFilePath(), QSettings::IniFormat);
+        QCOMPARE(settings.value("system/key").toString(), QString("1"));
+        QCOMPARE(normalModeCommands(link), 1);
+        QCOMPARE(ending.started.size(), 1);
+        QCOMPARE(ending.started.first().first, QCoreApplication::applicationFilePath());
+        QCOMPARE(ending.started.first().second, QCoreApplication::arguments().mid(1));
+        QCOMPARE(ending.quits, QList<int>{0});
+        QVERIFY(ending.ended.isEmpty());
+    }
+
+    void restartArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("passedOn");
+        QTest::newRow("program only") << QStringList{"/opt/tavlex/tavlex-assistant"} << QStringList{};
+        QTest::newRow("with arguments") << QStringList{"/opt/tavlex/tavlex-assistant", "-style", "fusion"}
+                                        << QStringList{"-style", "fusion"};
+        QTest::newRow("after an earlier restart") << QStringList{"./tavlex-assistant", "-style", "fusion"}
+                                                  << QStringList{"-style", "fusion"};
+    }
+    void restartArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, passedOn);
+        QCOMPARE(ProgramEnd::ownArguments(arguments), passedOn);
+    }
+
+    void closeButtonReturnsToNormalModeAndEnds()
+    {
+        SimLink link(20);
+        ProgramEndRecorder ending;
+        MainWidget window;
+        window.show();
+        forgetCommands(link);
+        window.findChild<QPushButton*>("canselBtn")->click();
+        QCOMPARE(normalModeCommands(link), 1);
+        QCOMPARE(ending.ended, QList<int>{0});
+    }
+
+    // A device job that runs outside the progress dialog (the home page's device read) owns the
+    // link: a page switch shows its page at once and sends the command after the job; a close
+    // waits for the job.
+    void aRunningJobIsWaitedFor_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::newRow("page switch") << "FAQuestionBtn";
+        QTest::newRow("close") << "canselBtn";
+    }
+    void aRunningJobIsWaitedFor()
+    {
+        QFETCH(QString, press);
+        SimLink link(1);
+        ProgramEndRecorder ending;
+        MainWidget window;
+        window.show();
+        forgetCommands(link);
+        {
+            std::lock_guard<std::mutex> lock(link.tx->mutex());
+            link.tx->faults.lateCommands = {CmdGetTxVersion};
+            link.tx->faults.lateReplyMs = 600;
+        }
+        auto* job = new GetDeviceInfoThread(true);
+        DeviceJobs::track(job);
+        job->start();
+        QTest::qWait(100);
+        QVERIFY(job->isRunning());
+
+        window.findChild<QPushButton*>(press)->click();
+        if (press == "canselBtn") {
+            QVERIFY(job->isFinished());
+            QCOMPARE(ending.ended, QList<int>{0});
+        } else {
+            QCOMPARE(stackIndex(&window), 3);
+            QCOMPARE(normalModeCommands(link), 0);
+            QVERIFY(job->wait(10000));
+            QTRY_COMPARE(normalModeCommands(link), 1);
+        }
+        QCOMPARE(normalModeCommands(link), 1);
+        const SimRequest last = lastRequest(link);
+        QCOMPARE(last.command, std::uint32_t(CmdSetMode));
+        QCOMPARE(last.param[1], std::uint32_t(ModeNormal));
+        delete job;
+    }
+
+    void personButtonFollowsTheHover()
+    {
+        MainWidget window;
+        window.show();
+        auto* person = window.findChild<QPushButton*>("PersonalBtn");
+        QHoverEvent enter(QEvent::HoverEnter, QPointF(5, 5), QPointF(-1, -1));
+        QApplication::sendEvent(person, &enter);
+        QVERIFY(person->styleSheet().contains("color: white"));
+        QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(5, 5));
+        QApplication::sendEvent(person, &leave);
+        QVERIFY(person->styleSheet().contains("rgb(28, 99, 164)"));
+    }
+
+    void dragMovesTheWindow()
+    {
+        MainWidget window;
+        window.move(200, 100);
+        window.show();
+        QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, QPoint(10, 300));
+        QMouseEvent move(QEvent::MouseMove, QPointF(40, 320), window.mapToGlobal(QPoint(40, 320)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &move);
+        QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, QPoint(40, 320));
+        QCOMPARE(window.pos(), QPoint(230, 120));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "TestMainWindow.moc"
