@@ -7,6 +7,7 @@
 #include "Common/KVDAFtpTools.h"
 #include "Common/LocalFileName.h"
 #include "Common/MySQLManager.h"
+#include "devicepages/OnLineForm.h"
 #include "shell/MainWidget.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ShowGifWidget.h"

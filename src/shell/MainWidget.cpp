@@ -3,6 +3,8 @@
 
 #include "Common/DataManager.h"
 #include "UsbManage/PageHandshakes.h"
+#include "devicepages/QDevicesWidgetForm.h"
+#include "devicepages/UpdateWidgetForm.h"
 #include "shell/DeviceJobs.h"
 #include "shell/ProgramEnd.h"
 #include "shell/TemporaryPages.h"

@@ -9,7 +9,6 @@
 #include "service/ProductWidgetForm.h"
 #include "service/RepairWidgetForm.h"
 
-#include <QDialog>
 #include <QString>
 #include <QWidget>
 
@@ -32,38 +31,6 @@ signals:
 };
 // ===== END stand-in QHomeWidgetForm ==========================================================
 
-// ===== BEGIN stand-in UpdateWidgetForm and QDevicesWidgetForm (real pages: src/devicepages) ===
-class UpdateWidgetForm : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit UpdateWidgetForm(QWidget* parent = nullptr);
-    // Refills the panels from the store.
-    void initWidget();
-};
-
-class QDevicesWidgetForm : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit QDevicesWidgetForm(QWidget* parent = nullptr);
-
-    // 100 or 0: back to the firmware tab and page 0; any other value shows that page.
-    void onSetQDevicesForm(int index);
-    // From a list page back to its start page (4 shows 2, 3 shows 1).
-    void onInitWidget();
-
-    UpdateWidgetForm* updatePage = nullptr;
-
-public slots:
-    // Shows the export and import tabs that the attached transmitter offers ("1").
-    void onInitBtn(QString file, QString expor, QString impor);
-
-private:
-    QStackedWidget* m_stack;
-};
-// ===== END stand-in UpdateWidgetForm and QDevicesWidgetForm ==================================
-
 // ===== BEGIN stand-in PersoonlyClassForm (real window: src/account) ==========================
 class PersoonlyClassForm : public QWidget
 {
@@ -80,15 +47,3 @@ private:
     QStackedWidget* m_stack;
 };
 // ===== END stand-in PersoonlyClassForm =======================================================
-
-// ===== BEGIN stand-in OnLineForm (real window: src/devicepages) ==============================
-class OnLineForm : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit OnLineForm(QWidget* parent = nullptr);
-    void onLanBtnFun(bool chinese);
-    // Ends the process at once with exit code 0.
-    void onCanselBtnFunction();
-};
-// ===== END stand-in OnLineForm ===============================================================

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InitForm.h"
+#include "devicepages/OnLineForm.h"
 #include "shell/MainWidget.h"
 #include "shell/TemporaryPages.h"
 

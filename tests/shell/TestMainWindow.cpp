@@ -2,6 +2,7 @@
 #include "SplashRun.h"
 #include "UsbManage/DeviceCommands.h"
 #include "UsbManage/GetDeviceInfoThread.h"
+#include "devicepages/QDevicesWidgetForm.h"
 #include "shell/DeviceJobs.h"
 #include "shell/MainWidget.h"
 #include "shell/ProgramEnd.h"
