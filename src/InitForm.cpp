@@ -7,11 +7,11 @@
 #include "Common/KVDAFtpTools.h"
 #include "Common/LocalFileName.h"
 #include "Common/MySQLManager.h"
+#include "devicepages/OnLineForm.h"
 #include "shell/MainWidget.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ShowGifWidget.h"
 #include "shell/ShowToopTipsForm.h"
-#include "shell/TemporaryPages.h"
 #include "shell/WindowBackground.h"
 #include "sms/ses.h"
 

@@ -1,4 +1,6 @@
 // Reading the transmitter and receiver product-id tables from the System folder.
+#include "Common/ProductTables.h"
+
 #include "Common/DataManager.h"
 
 #include <QFile>
@@ -35,11 +37,17 @@ QList<QStringList> readTableRows(const QString& path, int columns)
 
 } // namespace
 
+QList<SendorContent> readSendorTable(const QString& path)
+{
+    QList<SendorContent> rows;
+    for (const QStringList& c : readTableRows(path, 7))
+        rows.append({c[0], c[1], c[2], c[3], c[4], c[5], c[6]});
+    return rows;
+}
+
 void DataManager::ParseSendorCSV()
 {
-    sendorContents.clear();
-    for (const QStringList& c : readTableRows(dirs.systemDir + kSendorTable, 7))
-        sendorContents.append({c[0], c[1], c[2], c[3], c[4], c[5], c[6]});
+    sendorContents = readSendorTable(dirs.systemDir + kSendorTable);
 }
 
 void DataManager::ParseGeterCSV()

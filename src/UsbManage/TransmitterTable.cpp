@@ -1,8 +1,7 @@
 #include "UsbManage/TransmitterTable.h"
 
 #include "Common/DataManager.h"
-
-#include <hidapi.h>
+#include "UsbManage/DevicePresence.h"
 
 QList<DeviceRow> TransmitterTable::rows(const QList<SendorContent>& contents)
 {
@@ -22,16 +21,12 @@ QList<DeviceRow> TransmitterTable::rows(const QList<SendorContent>& contents)
 
 hid_device_info* TransmitterTable::enumerate(const DeviceRow& row)
 {
-    return hid_enumerate(row.vendorId(), row.productId());
+    return DevicePresence::enumerate(row.vid, row.pid);
 }
 
 bool TransmitterTable::present(const DeviceRow& row)
 {
-    hid_device_info* found = enumerate(row);
-    if (!found)
-        return false;
-    hid_free_enumeration(found);
-    return true;
+    return DevicePresence::present(row.vid, row.pid);
 }
 
 bool TransmitterTable::anyPresent(const QList<DeviceRow>& rows)

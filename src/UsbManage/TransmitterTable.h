@@ -36,7 +36,7 @@ inline const QString VendorId = QStringLiteral("6B3D");
 // model.
 QList<DeviceRow> rows(const QList<SendorContent>& contents);
 
-// The bus entries of the row's device (released by the caller), or null.
+// The bus entries of the row's device (released with DevicePresence::release), or null.
 hid_device_info* enumerate(const DeviceRow& row);
 bool present(const DeviceRow& row);
 bool anyPresent(const QList<DeviceRow>& rows);

@@ -3,6 +3,7 @@
 
 #include "Common/DataManager.h"
 #include "Common/LocalFileName.h"
+#include "UsbManage/DevicePresence.h"
 #include "UsbManage/GetDeviceInfoThread.h"
 #include "UsbManage/USBManager.h"
 #include "account/NameProperty.h"
@@ -98,7 +99,7 @@ QHomeWidgetForm::QHomeWidgetForm(QWidget* parent)
 
 QHomeWidgetForm::~QHomeWidgetForm()
 {
-    hid_free_enumeration(heldDevices);
+    DevicePresence::release(heldDevices);
     delete ui;
 }
 
@@ -284,7 +285,7 @@ void QHomeWidgetForm::handleTimeoutDevice()
         USBManager* link = USBManager::GetInstance();
         link->iniHidDevice(vid, pid);
         if (link->openDenied() || !TransmitterTable::present(row)) {
-            hid_free_enumeration(heldDevices);
+            DevicePresence::release(heldDevices);
             heldDevices = nullptr;
             if (link->openDenied())
                 reportOpenDenied();
@@ -351,7 +352,7 @@ void QHomeWidgetForm::finishRemoval(RemovalNotice notice)
 {
     deviceGoneTimer->stop();
     removalPending = false;
-    hid_free_enumeration(heldDevices);
+    DevicePresence::release(heldDevices);
     heldDevices = nullptr;
     isConnected = false;
     ui->pushButton01->setIcon(QIcon());

@@ -1,5 +1,6 @@
 #include "support/LocalServers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -41,6 +42,16 @@ QString LocalServers::value(const QString& key)
 QString LocalServers::webUrl(const QString& path)
 {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(webPort()).arg(path);
+}
+
+QString LocalServers::serve(const QString& relativePath, const QByteArray& bytes)
+{
+    const QString local = value("Web/State") + "/files/" + relativePath;
+    QDir().mkpath(QFileInfo(local).absolutePath());
+    QFile file(local);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+    return "/home/qorvel/" + relativePath;
 }
 
 QList<QStringList> LocalServers::tableRows(const QString& table, const QString& column,

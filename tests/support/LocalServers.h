@@ -19,6 +19,9 @@ public:
     static QString webState() { return value("Web/State"); }
     static QString ftpRoot() { return value("Ftp/Root"); }
     static QString webUrl(const QString& path);  // http://127.0.0.1:<port><path>
+    // Puts a file on the web double (served before its content folder) and returns the file's
+    // server path ("/home/qorvel/" + relativePath).
+    static QString serve(const QString& relativePath, const QByteArray& bytes);
     // The rows of a web double table whose column holds value, as stored.
     static QList<QStringList> tableRows(const QString& table, const QString& column, const QString& value);
 

@@ -71,6 +71,10 @@ def pdf(rel, title, lines):
     out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objs) + 1, xref)
     put(rel, bytes(out))
 
+def firmware(rel, size, seed):
+    """A firmware image of our own: bytes that the simulated transmitter takes like any other."""
+    put(rel, bytes((seed + i * 7 + (i >> 8)) & 0xFF for i in range(size)))
+
 shutil.rmtree(ROOT, ignore_errors=True)
 
 # ---- 7System
@@ -108,6 +112,8 @@ for i, (name, colour, rels) in enumerate(tx, 1):
                  ("help%d" % j, SERVER + "/%s/Help/%s Update Guide.pdf" % (OD, name)),
                  ("bin%d" % j, SERVER + "/%s/Firmware/%s_%s.bin" % (OD, slug, ver)),
                  ("falsh%d" % j, SERVER + "/%s/Firmware/%s_%s_flash.bin" % (OD, slug, ver))]
+        firmware("%s/Firmware/%s_%s.bin" % (OD, slug, ver), 4096, j)
+        firmware("%s/Firmware/%s_%s_flash.bin" % (OD, slug, ver), 8192, j + 10)
     sections.append(("Direct%d" % i, keys))
     pdf("%s/Manual/%s Manual.pdf" % (OD, name), "%s - User Manual" % name,
         ["Charge the battery before first use.", "Bind the receiver from the RF menu.",
@@ -125,6 +131,7 @@ for i, (name, rels) in enumerate(rx, 1):
                  ("down%d" % j, SERVER + "/%s/Manual/%s Manual.pdf" % (OD, name)),
                  ("help%d" % j, SERVER + "/%s/Help/%s Update Guide.pdf" % (OD, name)),
                  ("tips%d" % j, tip)]
+        firmware("%s/Firmware/%s_%s.bin" % (OD, slug, ver), 2048, j + 20)
     sections.append(("indirect%d" % i, keys))
     pdf("%s/Manual/%s Manual.pdf" % (OD, name), "%s - Receiver Manual" % name,
         ["Power the receiver from the servo rail.", "Press the bind button while powering on."])

@@ -3,10 +3,13 @@
 //   TAVLEX_SIM_TRANSMITTER unset   -> product ID 0x5750
 //   TAVLEX_SIM_TRANSMITTER=3f50    -> that product ID (hexadecimal)
 //   TAVLEX_SIM_TRANSMITTER=none    -> nothing attached
+//   TAVLEX_SIM_RECEIVER=off        -> its receiver is switched off (the model pages refuse to
+//                                     work while a receiver is on; the receiver update needs it)
 #include "SimBus.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -24,7 +27,13 @@ struct DevAttach
             if (end && *end == '\0' && value > 0 && value <= 0xFFFF)
                 productId = std::uint16_t(value);
         }
-        SimBus::instance().plugNew(productId);
+        auto tx = SimBus::instance().plugNew(productId);
+        const char* receiver = std::getenv("TAVLEX_SIM_RECEIVER");
+        tx->receiver.linked = !(receiver && std::strcmp(receiver, "off") == 0);
+        // Some models to export: 30 slots, the first 24 in use.
+        tx->modelStore.format(30, 0x800, 300);
+        for (int slot = 0; slot < 24; ++slot)
+            tx->modelStore.store(slot, "Model " + std::to_string(slot + 1), std::uint8_t(slot * 13 + 1));
     }
 };
 

@@ -8,7 +8,8 @@
 #include <cstring>
 
 // The transmitter's answers to the model-store commands. Reads are carried out in the export
-// and transfer modes, writes only in the transfer mode; a request outside the storage is not
+// and transfer modes, writes only in the transfer mode (the display order also in the export
+// mode); a request outside the storage is not
 // answered, as the device does.
 
 namespace {
@@ -146,7 +147,9 @@ void modelOrder(SimTransmitter& tx, const SimRequest& request, SimReply& reply)
     SimModelStore& store = tx.modelStore;
     if (request.param[0] == DirWrite) {
         const std::uint32_t count = request.param[1];
-        if (!writeMode(tx) || count > store.slotCount) {
+        // The import dialog writes the new display order while the transmitter is in the
+        // model-export mode, before the import job switches to the transfer mode.
+        if (!readMode(tx) || count > store.slotCount) {
             reply.send = false;
             return;
         }

@@ -1,0 +1,62 @@
+#include "devicepages/DevicePageSet.h"
+
+#include "devicepages/DevicePages.h"
+#include "devicepages/InputShowListForm.h"
+#include "devicepages/InputStartWidget.h"
+#include "devicepages/OutPutWidgetForm.h"
+#include "devicepages/OutputStartForm.h"
+#include "devicepages/PageStyles.h"
+#include "devicepages/UpdateWidgetForm.h"
+
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVariant>
+
+DevicePageSet DevicePageSet::build(QWidget* owner, QStackedWidget* stack, bool offline, const char* switchTo)
+{
+    DevicePageSet pages;
+    pages.updatePage = new UpdateWidgetForm(owner);
+    pages.updatePage->isOffline = offline;
+    pages.exportStartPage = new OutputStartForm(owner);
+    pages.exportStartPage->isOffline = offline;
+    QObject::connect(pages.exportStartPage, SIGNAL(nextWidget(int)), owner, switchTo);
+    pages.exportListPage = new OutPutWidgetForm(owner);
+    pages.exportListPage->isOffline = offline;
+    QObject::connect(pages.exportListPage, SIGNAL(restartWidget()), pages.exportStartPage,
+                     SLOT(on_pushButton_clicked()));
+    QObject::connect(pages.exportListPage, SIGNAL(nextWidget(int)), owner, switchTo);
+    pages.importStartPage = new InputStartWidget(owner);
+    pages.importStartPage->isOffline = offline;
+    QObject::connect(pages.importStartPage, SIGNAL(nextWidget(int)), owner, switchTo);
+    pages.importListPage = new InputShowListForm(owner);
+    pages.importListPage->isOffline = offline;
+    QObject::connect(pages.importListPage, SIGNAL(restartWidget()), pages.importStartPage,
+                     SLOT(on_pushButton_clicked()));
+
+    stack->addWidget(pages.updatePage);
+    stack->addWidget(pages.exportStartPage);
+    stack->addWidget(pages.importStartPage);
+    stack->addWidget(pages.exportListPage);
+    stack->addWidget(pages.importListPage);
+    stack->setCurrentIndex(FirmwarePage);
+    return pages;
+}
+
+void DevicePageSet::show(QStackedWidget* stack, int index) const
+{
+    if (index == ImportListPage)
+        importListPage->initWidget();
+    else if (index == ExportListPage)
+        exportListPage->initWidget();
+    stack->setCurrentIndex(index);
+    if (index == ExportStartPage || index == ImportStartPage)
+        DevicePages::receiverIsOn();
+}
+
+void styleDeviceTabs(const QList<QPushButton*>& tabs, int selected)
+{
+    for (QPushButton* tab : tabs) {
+        const int index = tab->property("name").toInt();
+        tab->setStyleSheet(PageStyles::deviceTab(index, index == selected));
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+
+class InputShowListForm;
+class InputStartWidget;
+class OutPutWidgetForm;
+class OutputStartForm;
+class QPushButton;
+class QStackedWidget;
+class UpdateWidgetForm;
+
+// Page indexes of the devices page's stack, the same in the offline devices window.
+enum eDevicesPage {
+    FirmwarePage = 0,
+    ExportStartPage = 1,
+    ImportStartPage = 2,
+    ExportListPage = 3,
+    ImportListPage = 4,
+};
+
+// The five pages that the devices page and the offline devices window both hold, in the same
+// order, and what the two containers do alike with them.
+struct DevicePageSet
+{
+    InputStartWidget* importStartPage = nullptr;
+    InputShowListForm* importListPage = nullptr;
+    OutputStartForm* exportStartPage = nullptr;
+    OutPutWidgetForm* exportListPage = nullptr;
+    UpdateWidgetForm* updatePage = nullptr;
+
+    // Creates the pages as children of `owner` (offline pages open their jobs over the offline
+    // devices window), lets each list page's refresh run its start page, lets every page that
+    // asks for another one reach `switchTo` (a slot of the owner taking the page index), and
+    // stacks them in page order.
+    static DevicePageSet build(QWidget* owner, QStackedWidget* stack, bool offline, const char* switchTo);
+
+    // Shows page `index`: a list page is rebuilt first, and entering a start page runs the
+    // receiver check.
+    void show(QStackedWidget* stack, int index) const;
+};
+
+// Restyles the tabs of a container: every tab normal, then `selected` (a tab of the list, by
+// its "name" index; none when it is not there) selected.
+void styleDeviceTabs(const QList<QPushButton*>& tabs, int selected);

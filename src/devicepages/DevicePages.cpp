@@ -1,0 +1,38 @@
+#include "devicepages/DevicePages.h"
+
+#include "UsbManage/PageHandshakes.h"
+#include "devicepages/ProgressForm.h"
+#include "shell/ShowToopTipsForm.h"
+#include "shell/WindowPlacement.h"
+
+void DevicePages::tell(const QString& text)
+{
+    ShowToopTipsForm box;
+    box.onInitWidget(tr("提示"), text, tr("确定"), QString());
+    box.exec();
+}
+
+bool DevicePages::receiverIsOn()
+{
+    if (checkReceiver() != ReceiverCheck::On)
+        return false;
+    tell(tr("请关闭接收机再操作"));
+    return true;
+}
+
+int DevicePages::runJob(bool offline, const QString& title, int type, const QString& arg)
+{
+    // Without the window (never the case in the program) the job still runs, centred on screen.
+    ProgressForm dialog(topLevelOfClass(offline ? "OffineForm" : "MainWidget"), title, type, arg);
+    return dialog.exec();
+}
+
+QString DevicePages::safeFileName(const QString& name)
+{
+    QString safe = name;
+    safe.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    safe.remove(QChar(0));
+    while (safe.startsWith(QLatin1Char('.')))
+        safe.remove(0, 1);
+    return safe;
+}

@@ -1,0 +1,38 @@
+#include "devicepages/InputStartWidget.h"
+#include "ui_InputStartWidget.h"
+
+#include "devicepages/DevicePages.h"
+#include "devicepages/ImportStaging.h"
+#include "devicepages/ProgressForm.h"
+
+#include <QDebug>
+#include <QFileDialog>
+
+InputStartWidget::InputStartWidget(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::InputStartWidget)
+{
+    ui->setupUi(this);
+}
+
+InputStartWidget::~InputStartWidget()
+{
+    delete ui;
+}
+
+void InputStartWidget::on_pushButton_clicked()
+{
+    if (DevicePages::receiverIsOn())
+        return;
+    const QString path = QFileDialog::getOpenFileName(this, tr("选择文件路径"), QString(),
+                                                      QStringLiteral("Model File(*.kqmdl)"));
+    qDebug() << "filename : " << path;
+    if (path.isEmpty())
+        return;
+    if (DevicePages::runJob(isOffline, tr("打开模型文件..."), ProgressModelFileLoad, path) == 1) {
+        emit nextWidget(4);
+        return;
+    }
+    // A file that failed its check, or that the user declined, must not be imported later.
+    ImportStaging::clear();
+}

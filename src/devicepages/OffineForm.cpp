@@ -1,0 +1,78 @@
+#include "devicepages/OffineForm.h"
+#include "ui_OffineForm.h"
+
+#include "Common/DataManager.h"
+#include "UsbManage/PageHandshakes.h"
+#include "devicepages/PageStyles.h"
+#include "devicepages/UpdateWidgetForm.h"
+#include "shell/WindowPlacement.h"
+
+OffineForm::OffineForm(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::OffineForm)
+{
+    ui->setupUi(this);
+    makeModalFrameless(this);
+    centreOverTopLevel(this, "OnLineForm");
+
+    tabButtons = {ui->pushButton02, ui->pushButton04};
+    for (int i = 0; i < tabButtons.size(); ++i) {
+        tabButtons.at(i)->setProperty("name", i + 1);
+        connect(tabButtons.at(i), SIGNAL(clicked()), this, SLOT(onGoToPage()));
+    }
+    styleDeviceTabs(tabButtons, ExportStartPage);
+
+    ui->miniBtn->setStyleSheet(PageStyles::minimiseButton());
+    ui->canselBtn->setStyleSheet(PageStyles::closeButton());
+    connect(ui->miniBtn, SIGNAL(clicked()), this, SLOT(onMiniBtnFunction()));
+    connect(ui->canselBtn, SIGNAL(clicked()), this, SLOT(onCanselBtnFunction()));
+    connect(ui->returnBtn, SIGNAL(clicked()), this, SLOT(ReturnBtnFun()));
+
+    m_pages = DevicePageSet::build(this, ui->stackedWidget, true, SLOT(onSetQDevicesWidget(int)));
+    m_pages.updatePage->setStopGif();
+    importStartPage = m_pages.importStartPage;
+    importListPage = m_pages.importListPage;
+    exportStartPage = m_pages.exportStartPage;
+    exportListPage = m_pages.exportListPage;
+    updatePage = m_pages.updatePage;
+    onSetQDevicesWidget(ExportStartPage);
+}
+
+OffineForm::~OffineForm()
+{
+    delete ui;
+}
+
+void OffineForm::onGoToPage()
+{
+    styleDeviceTabs(tabButtons, -1);
+    const QVariant name = sender() ? sender()->property("name") : QVariant();
+    if (!name.isValid())
+        return;
+    styleDeviceTabs(tabButtons, name.toInt());
+    sendNormalMode();
+    onSetQDevicesWidget(name.toInt());
+}
+
+void OffineForm::onSetQDevicesWidget(int index)
+{
+    DataManager::GetInstance()->isOfflineMode = true;
+    m_pages.show(ui->stackedWidget, index);
+}
+
+void OffineForm::onMiniBtnFunction()
+{
+    setWindowState(Qt::WindowMinimized);
+}
+
+void OffineForm::onCanselBtnFunction()
+{
+    sendNormalMode();
+    reject();
+}
+
+void OffineForm::ReturnBtnFun()
+{
+    sendNormalMode();
+    accept();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+
+// Style sheets that several device pages share.
+namespace PageStyles {
+
+// A model check box of the export page and the import slot assignment.
+inline QString modelBox()
+{
+    return QStringLiteral(
+        "QCheckBox{font: 14px \"Microsoft YaHei UI\"; color: rgb(144, 204, 255); border: 0px solid #1c4f91;"
+        " border-image: url(:/Img/NormalFirmwarelist.png); spacing: 5px;}"
+        "QCheckBox::indicator{width: 20px; height: 20px; margin-left: 10px;}"
+        "QCheckBox::indicator:unchecked{image: url(:/Img/AllCheck.png);}"
+        "QCheckBox::indicator:unchecked:hover{image: url(:/Img/EnterCheck.png);}"
+        "QCheckBox::indicator:unchecked:pressed{image: url(:/Img/DisCheck.png);}"
+        "QCheckBox::indicator:checked{image: url(:/Img/DisCheck.png);}"
+        "QCheckBox::indicator:checked:hover{image: url(:/Img/DisCheck.png);}"
+        "QCheckBox::indicator:checked:pressed{image: url(:/Img/AllCheck.png);}");
+}
+
+// A model check box that was used up by an add of the import slot assignment.
+inline QString greyedModelBox()
+{
+    return QStringLiteral(
+        "QCheckBox{font: 14px \"Microsoft YaHei UI\"; color: #19518a; border: 0px solid #1c4f91;"
+        " border-image: url(:/Img/NormalFirmwarelist.png); spacing: 5px;}"
+        "QCheckBox::indicator{width: 20px; height: 20px; margin-left: 10px; image: url(:/Img/DisCheck.jpg);}");
+}
+
+// The select-all box.
+inline QString selectAllBox()
+{
+    return QStringLiteral(
+        "QCheckBox{font: 14px \"Microsoft YaHei UI\"; color: rgb(144, 204, 255); background: transparent;}"
+        "QCheckBox::indicator{width: 20px; height: 20px;}"
+        "QCheckBox::indicator:unchecked{image: url(:/Img/AllCheck.png);}"
+        "QCheckBox::indicator:unchecked:hover{image: url(:/Img/EnterCheck.png);}"
+        "QCheckBox::indicator:unchecked:pressed{image: url(:/Img/DisCheck.png);}"
+        "QCheckBox::indicator:checked{image: url(:/Img/DisCheck.png);}"
+        "QCheckBox::indicator:checked:pressed{image: url(:/Img/AllCheck.png);}");
+}
+
+// The close button of frameless windows (the hover picture's name holds a blank).
+inline QString closeButton()
+{
+    return QStringLiteral("QPushButton{border-image:url(:/Img/canselunselect.png);}"
+                          "QPushButton:hover{border-image:url(:/Img/canselselect .png);}");
+}
+
+inline QString minimiseButton()
+{
+    return QStringLiteral("QPushButton{border-image:url(:/Img/miniunselect.png);}"
+                          "QPushButton:hover{border-image:url(:/Img/miniselect.png);}");
+}
+
+// The tabs of the devices page and the offline devices window: 0 firmware, 1 export, 2 import.
+inline QString deviceTab(int tab, bool selected)
+{
+    static const char* const normalIcons[] = {":/Img/updateListEnter.png", ":/Img/modelOutputEnter.png",
+                                              ":/Img/modelInputEnter.png"};
+    static const char* const selectedIcons[] = {":/Img/updateListHover.png", ":/Img/modelOutputHover.png",
+                                                ":/Img/modelInputHover.png"};
+    const int i = qBound(0, tab, 2);
+    if (selected)
+        return QStringLiteral("QPushButton{border-image: url(:/Img/enterBtn.png); color: #52DCFF;"
+                              " font: 16px \"Microsoft YaHei UI\"; qproperty-icon: url(%1);}")
+            .arg(QLatin1String(selectedIcons[i]));
+    return QStringLiteral("QPushButton{border-image: url(:/Img/NoenterBtn.png); color: rgb(28, 99, 164);"
+                          " font: 16px \"Microsoft YaHei UI\"; qproperty-icon: url(%1);}"
+                          "QPushButton:hover{border-image: url(:/Img/enterBtn.png); color: #52dcff;}")
+        .arg(QLatin1String(normalIcons[i]));
+}
+
+}  // namespace PageStyles

@@ -1,0 +1,343 @@
+#include "Common/DataManager.h"
+#include "UsbManage/ProtocolClock.h"
+#include "devicepages/InputShowListForm.h"
+#include "devicepages/InputWidgetForm.h"
+#include "devicepages/LabelWidgetForm.h"
+#include "devicepages/OutPutWidgetForm.h"
+#include "devicepages/QDevicesWidgetForm.h"
+#include "support/DeviceAttach.h"
+#include "support/ModalDriver.h"
+#include "support/ModelFiles.h"
+#include "support/SimModels.h"
+#include "support/TempHome.h"
+#include "support/TestSpeed.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const SendorContent Row5750{"TX8 Pro", "5750", "1", "1", "1", "0", "1"};
+
+QByteArray bytesOf(const std::vector<std::uint8_t>& v)
+{
+    return QByteArray(reinterpret_cast<const char*>(v.data()), int(v.size()));
+}
+
+QPushButton* buttonOf(QWidget* widget, const char* name)
+{
+    return widget->findChild<QPushButton*>(name);
+}
+
+// Clicks a button of a dialog once its timer has enabled it.
+void clickWhenEnabled(QDialog* dialog, const char* name)
+{
+    QPushButton* button = buttonOf(dialog, name);
+    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 5000);
+    button->click();
+}
+
+}  // namespace
+
+// The export and import pages driven the way a user drives them: the model list in pages of
+// 20, the export into a file, the file's model list, the slot assignment and the import, and a
+// round trip from one simulated transmitter to another.
+class TestModelPages : public QObject
+{
+    Q_OBJECT
+
+    TempHome m_home;
+    QTemporaryDir m_files;
+
+    static QStackedWidget* stack(QWidget* devices) { return devices->findChild<QStackedWidget*>("stackedWidget"); }
+
+    std::shared_ptr<SimTransmitter> attach(std::uint16_t pid, const SimModels::Layout& layout)
+    {
+        auto tx = SimModels::make(pid, layout);
+        DeviceAttach::attach(tx, {Row5750.model, QString::number(pid, 16), "1", "1", "1", "0", "1"});
+        return tx;
+    }
+
+    // Opens `path` with `button` of the page shown, answering a question with `answer`.
+    static void load(QDevicesWidgetForm& devices, const QString& path, ModalDriver& driver,
+                     const char* button = "pushButton", const QString& answer = QString())
+    {
+        driver.thenFile(path);
+        if (!answer.isEmpty())
+            driver.thenBox(answer);
+        QWidget* page = stack(&devices)->currentWidget();
+        ModalDriver::runFlow([page, button] { buttonOf(page, button)->click(); });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(img);
+        setTestSpeedup(10);
+        DataManager::GetInstance()->initFile(false);
+        QVERIFY(m_files.isValid());
+    }
+    void init() { SimModels::clearModelState(); }
+    void cleanup() { DeviceAttach::detachAll(); }
+
+    // Models ticked on both pages of the export list are exported by the pages from one
+    // transmitter and imported by the pages into another, where they land in the slots the
+    // assignment chose; the rest of the target stays as it was.
+    void roundTripThroughThePages()
+    {
+        const QString path = m_files.filePath("round.kqmdl");
+        auto source = attach(0x5750, {30, 0x100, 64, 25});
+        QDevicesWidgetForm devices(nullptr);
+        ModalDriver driver;
+
+        ModalDriver::runFlow([&] { buttonOf(&devices, "pushButton02")->click(); });
+        ModalDriver::runFlow([&] { buttonOf(stack(&devices)->currentWidget(), "pushButton")->click(); });
+        QCOMPARE(stack(&devices)->currentIndex(), 3);
+        OutPutWidgetForm* list = devices.exportListPage;
+        QCOMPARE(list->findChild<QLabel*>("pageTest")->text(), QString("1/2"));
+        list->modelBoxes.at(2)->click();                    // Model 2
+        buttonOf(list, "rightPage")->click();
+        QCOMPARE(list->findChild<QLabel*>("pageTest")->text(), QString("2/2"));
+        QVERIFY(!list->modelBoxes.at(2)->isChecked());
+        list->modelBoxes.at(1)->click();                    // Model 21
+        buttonOf(list, "leftPage")->click();
+        QVERIFY(list->modelBoxes.at(2)->isChecked());       // a tick survives the page change
+        driver.thenFile(path);
+        ModalDriver::runFlow([&] { buttonOf(list, "pushButton")->click(); });
+        QCOMPARE(driver.boxTexts.last(), QString("导出模型文件成功"));
+        QCOMPARE(stack(&devices)->currentIndex(), 1);
+        QVERIFY(QFileInfo(path).size() == 2 * 0x100 + 1104);
+        DeviceAttach::detachAll();
+
+        auto target = attach(0x5750, {30, 0x100, 64, 3});
+        const auto before = target->modelStore;
+        ModalDriver::runFlow([&] { buttonOf(&devices, "pushButton03")->click(); });
+        load(devices, path, driver);
+        QCOMPARE(stack(&devices)->currentIndex(), 4);
+        InputShowListForm* files = devices.importListPage;
+        QCOMPARE(files->modelNames.size(), 2);
+        QCOMPARE(files->modelNames.first().left(7), QString("Model 2"));
+        QVERIFY(files->findChild<QLabel*>("label")->text().endsWith("[round.kqmdl]"));
+
+        // Both file models added to the first rows, the first moved down to the first free slot.
+        driver.then("InputWidgetForm", [](QDialog* dialog) {
+            dialog->findChild<QCheckBox*>("checkBox")->click();
+            clickWhenEnabled(dialog, "addBtn");
+            for (int i = 0; i < 3; ++i)
+                clickWhenEnabled(dialog, "upBtn");
+            auto* form = static_cast<InputWidgetForm*>(dialog);
+            QCOMPARE(form->slotRows.at(3)->getLabel2(), QString("---"));
+            QCOMPARE(form->slotRows.at(0)->getLabel2(), QString("Model 0"));
+            clickWhenEnabled(dialog, "sureBtn");
+        });
+        ModalDriver::runFlow([&] { buttonOf(files, "pushButton")->click(); });
+        QCOMPARE(driver.boxTexts.last(), QString("导入成功"));
+        QCOMPARE(DataManager::GetInstance()->importSlotMap, QList<int>({3, 0}));
+
+        std::lock_guard<std::mutex> lock(target->mutex());
+        const SimModelStore& got = target->modelStore;
+        QCOMPARE(bytesOf(got.models[3]), bytesOf(source->modelStore.models[2]));
+        QCOMPARE(got.nameOf(3), source->modelStore.nameOf(2));
+        QCOMPARE(bytesOf(got.models[0]), bytesOf(source->modelStore.models[21]));
+        QCOMPARE(got.nameOf(0), source->modelStore.nameOf(21));
+        for (int slot : {1, 2, 4})
+            QCOMPARE(bytesOf(got.models[std::size_t(slot)]), bytesOf(before.models[std::size_t(slot)]));
+        QCOMPARE(bytesOf(std::vector<std::uint8_t>(got.order.begin(), got.order.begin() + 5)),
+                 QByteArray::fromHex("808182837f"));
+        QCOMPARE(got.commits, 1);
+    }
+
+    // A file that the check refused, or that the user declined, cannot be imported afterwards.
+    void aRefusedFileCannotBeImported_data()
+    {
+        QTest::addColumn<quint32>("productId");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("declined") << quint32(0x3F51) << "pushButton02" << "导入的数据来自支持的其他型号设备,确定导入?";
+        QTest::newRow("refused") << quint32(0x4000) << "" << "导入的数据来自不支持的其他型号设备,请重新选择支持的数据!";
+    }
+    void aRefusedFileCannotBeImported()
+    {
+        QFETCH(quint32, productId);
+        QFETCH(QString, answer);
+        QFETCH(QString, message);
+        DataManager* data = DataManager::GetInstance();
+        data->sendorContents = {Row5750, {"TX8 Lite", "3F51", "1", "1", "1", "0", "1"}};
+        data->moduleInputs = {{"TX8 Pro", {"TX8 Lite;"}}};
+        auto tx = attach(0x5750, {10, 0x100, 0, 2});
+        const QString good = m_files.filePath("good.kqmdl");
+        const QString other = m_files.filePath("other.kqmdl");
+        for (const auto& file : {qMakePair(good, quint32(0x5750)), qMakePair(other, productId)}) {
+            QFile out(file.first);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(ModelFiles::build(3, 0x100, 0, file.second));
+        }
+        QDevicesWidgetForm devices(nullptr);
+        ModalDriver driver;
+        ModalDriver::runFlow([&] { buttonOf(&devices, "pushButton03")->click(); });
+        load(devices, good, driver);
+        QCOMPARE(stack(&devices)->currentIndex(), 4);
+        InputShowListForm* files = devices.importListPage;
+        QVERIFY(buttonOf(files, "pushButton")->isEnabled());
+
+        load(devices, other, driver, "pushButton_2", answer);
+        QCOMPARE(driver.boxTexts.last(), message);
+        QCOMPARE(stack(&devices)->currentIndex(), 4);
+        QVERIFY(files->modelNames.isEmpty());
+        QVERIFY(data->importNames.isEmpty() && data->importModelData.isEmpty());
+        QVERIFY(!buttonOf(files, "pushButton")->isEnabled());
+        QCOMPARE(files->findChild<QLabel*>("label")->text(), QString("本地模型列表"));
+
+        // Nothing reaches the transmitter even when the import is asked for.
+        { std::lock_guard<std::mutex> lock(tx->mutex()); tx->requests.clear(); }
+        QMetaObject::invokeMethod(files, "on_pushButton_clicked");
+        QCOMPARE(driver.opened.count("InputWidgetForm"), 0);
+        std::lock_guard<std::mutex> lock(tx->mutex());
+        QVERIFY(tx->requests.empty());
+    }
+
+    void exportPaging_data()
+    {
+        QTest::addColumn<int>("models");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("rightShown");
+        QTest::addColumn<int>("boxesShown");
+        QTest::newRow("none") << 0 << "1/0" << true << 0;
+        QTest::newRow("twenty") << 20 << "1/1" << false << 20;
+        QTest::newRow("twenty-one") << 21 << "1/2" << true << 20;
+    }
+    void exportPaging()
+    {
+        QFETCH(int, models);
+        QFETCH(QString, label);
+        QFETCH(bool, rightShown);
+        QFETCH(int, boxesShown);
+        DataManager* data = DataManager::GetInstance();
+        for (int i = 0; i < models; ++i)
+            data->deviceModels.append({QString("M%1").arg(i), i, 1});
+        data->deviceModels.append({"", 40, 1});
+        data->deviceModels.append({"Hidden", 41, 0});
+        QWidget owner;
+        OutPutWidgetForm page(&owner);
+        page.initWidget();
+        QCOMPARE(page.findChild<QLabel*>("pageTest")->text(), label);
+        QCOMPARE(!buttonOf(&page, "rightPage")->isHidden(), rightShown);
+        QVERIFY(buttonOf(&page, "leftPage")->isHidden());
+        int shown = 0;
+        for (QCheckBox* box : page.modelBoxes)
+            shown += !box->isHidden();
+        QCOMPARE(shown, boxesShown);
+        buttonOf(&page, "rightPage")->click();
+        if (models > 20) {
+            QCOMPARE(page.findChild<QLabel*>("pageTest")->text(), QString("2/2"));
+            QVERIFY(!page.modelBoxes.at(0)->isHidden() && page.modelBoxes.at(1)->isHidden());
+            QVERIFY(buttonOf(&page, "rightPage")->isHidden());
+            QVERIFY(!buttonOf(&page, "leftPage")->isHidden());
+        } else {
+            QCOMPARE(page.findChild<QLabel*>("pageTest")->text(), label);
+        }
+        // Select all ticks every model, and the export takes the listed ones only.
+        page.findChild<QCheckBox*>("checkAll")->click();
+        QCOMPARE(page.tickStates.count("true"), models);
+        QVERIFY(buttonOf(&page, "pushButton")->isEnabled());
+    }
+
+    void importListPaging()
+    {
+        DataManager* data = DataManager::GetInstance();
+        data->importFilePath = "plain.kqmdl";
+        for (int i = 0; i < 41; ++i)
+            data->importNames << QString("<b>N%1</b>").arg(i);
+        data->importNames.insert(5, QString());
+        QWidget owner;
+        InputShowListForm page(&owner);
+        page.initWidget();
+        QCOMPARE(data->importNames.size(), 41);
+        QCOMPARE(page.findChild<QLabel*>("label")->text(), QString("本地模型列表[plain.kqmdl]"));
+        QCOMPARE(page.findChild<QLabel*>("pageTest")->text(), QString("1/3"));
+        buttonOf(&page, "rightPage")->click();
+        buttonOf(&page, "rightPage")->click();
+        QCOMPARE(page.findChild<QLabel*>("pageTest")->text(), QString("3/3"));
+        QVERIFY(!page.nameLabels.at(0)->isHidden() && page.nameLabels.at(1)->isHidden());
+        // Names from a file are shown as they are, never as markup.
+        QCOMPARE(page.nameLabels.at(0)->text(), QString("<b>N40</b>"));
+        QCOMPARE(page.nameLabels.at(0)->textFormat(), Qt::PlainText);
+        LabelWidgetForm row(nullptr);
+        row.setLabel1("<i>x</i>");
+        for (QLabel* label : row.findChildren<QLabel*>())
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    // The slot assignment's widgets follow its state: overflow message, greyed boxes, looks.
+    void slotAssignmentDialog()
+    {
+        DataManager* data = DataManager::GetInstance();
+        data->importNames = QStringList{"X", "Y", "Z"};
+        data->deviceModels = {{"A", 0, 1}};
+        data->modelSlotCount = 2;
+        InputWidgetForm dialog(nullptr);
+        QCOMPARE(dialog.fileBoxes.size(), 3);
+        QCOMPARE(dialog.slotRows.size(), 2);
+        QVERIFY(dialog.isWindow());
+        QCOMPARE(dialog.windowModality(), Qt::ApplicationModal);
+        ModalDriver driver;
+        dialog.findChild<QCheckBox*>("checkBox")->click();
+        for (QCheckBox* box : dialog.fileBoxes)
+            QVERIFY(box->isChecked());
+        QMetaObject::invokeMethod(&dialog, "onDealAddBtn");
+        QCOMPARE(driver.boxTexts, QStringList{"添加的模型数量大于遥控器支持导入模型数量，超出的部分添加无效!"});
+        for (QCheckBox* box : dialog.fileBoxes) {
+            QVERIFY(!box->isChecked() && !box->isEnabled());
+            QVERIFY(box->styleSheet().contains("DisCheck.jpg"));
+        }
+        QCOMPARE(dialog.slotRows.at(0)->getLabel1(), QString("X"));
+        QCOMPARE(dialog.slotRows.at(0)->getLabel2(), QString("A"));
+        QVERIFY(dialog.slotRows.at(0)->styleSheet().contains("ReplaceModelEnterModelListBox.png"));
+        QVERIFY(dialog.slotRows.at(1)->styleSheet().contains("NormalReplaceModelNameModelListBox1.png"));
+        dialog.slotRows.at(1)->click();
+        QVERIFY(dialog.slotRows.at(1)->styleSheet().contains("ReplaceModelEnterModelListBox.png"));
+        QVERIFY(dialog.slotRows.at(0)->styleSheet().contains("NormalReplaceModelNameModelListBox1.png"));
+        buttonOf(&dialog, "respeatBtn")->setEnabled(true);
+        buttonOf(&dialog, "respeatBtn")->click();
+        QVERIFY(dialog.fileBoxes.at(2)->isEnabled());
+        QVERIFY(dialog.slotRows.at(0)->styleSheet().contains("NormalImport_modellistbox.png"));
+        QCOMPARE(dialog.slotRows.at(0)->getLabel1(), QString("A"));
+    }
+
+    // With no confirmation of the export mode the dialog stays open and writes nothing.
+    void aSilentTransmitterKeepsTheDialogOpen()
+    {
+        auto tx = attach(0x5750, {4, 0x100, 0, 1});
+        DataManager* data = DataManager::GetInstance();
+        data->importNames = QStringList{"X"};
+        data->deviceModels = {{"A", 0, 1}};
+        data->modelSlotCount = 4;
+        data->importSlotMap = {7};
+        {
+            std::lock_guard<std::mutex> lock(tx->mutex());
+            tx->faults.silent = true;
+            tx->requests.clear();
+        }
+        InputWidgetForm dialog(nullptr);
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            dialog.fileBoxes.at(0)->click();
+            clickWhenEnabled(&dialog, "addBtn");
+            clickWhenEnabled(&dialog, "sureBtn");
+            QVERIFY(dialog.isVisible());
+            QVERIFY(buttonOf(&dialog, "sureBtn")->isEnabled());
+            dialog.done(-1);
+        });
+        QCOMPARE(dialog.exec(), -1);
+        QCOMPARE(data->importSlotMap, QList<int>{7});
+        std::lock_guard<std::mutex> lock(tx->mutex());
+        for (const SimRequest& request : tx->requests)
+            QCOMPARE(request.command, std::uint32_t(108));
+    }
+};
+
+QTEST_MAIN(TestModelPages)
+#include "TestModelPages.moc"

@@ -1,0 +1,397 @@
+#include "Common/DataManager.h"
+#include "Common/NetworkState.h"
+#include "UsbManage/DeviceCommands.h"
+#include "UsbManage/ProtocolClock.h"
+#include "devicepages/ProgressForm.h"
+#include "devicepages/SelectUpdateForm.h"
+#include "devicepages/UpdateWidgetForm.h"
+#include "support/DeviceAttach.h"
+#include "support/LocalServers.h"
+#include "support/ModalDriver.h"
+#include "support/SimModels.h"
+#include "support/TempHome.h"
+#include "support/TestSpeed.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const SendorContent TransmitterRow{"TX8 Pro", "`5750`", "1", "1", "1", "1", "1"};
+
+QByteArray image(int size, int seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(seed + i * 13 + (i >> 8));
+    return bytes;
+}
+
+QByteArray bytesOf(const std::vector<std::uint8_t>& v, int count)
+{
+    return QByteArray(reinterpret_cast<const char*>(v.data()), count);
+}
+
+}  // namespace
+
+// The firmware page: its panels, and each update flow from its button through the backup
+// question, the chooser, the download and the progress dialog to the simulated transmitter.
+class TestUpdatePage : public QObject
+{
+    Q_OBJECT
+
+    TempHome m_home;
+    QWidget m_window;
+    UpdateWidgetForm* m_page = nullptr;
+    std::shared_ptr<SimTransmitter> m_tx;
+    QByteArray m_firmware = image(900, 1);
+    QByteArray m_flash = image(0x2100, 2);
+    QByteArray m_receiver = image(700, 3);
+
+    QString label(const char* name) const { return m_page->findChild<QLabel*>(name)->text(); }
+    QPushButton* button(const char* name) const { return m_page->findChild<QPushButton*>(name); }
+
+    void attach(bool receiverOn = true, bool rfModule = true)
+    {
+        m_tx = std::make_shared<SimTransmitter>(0x5750);
+        m_tx->receiver.linked = receiverOn;
+        m_tx->rf.present = rfModule;
+        DeviceAttach::attach(m_tx, TransmitterRow);
+        m_page->initWidget();
+    }
+
+    // The catalogue: one transmitter version, one receiver version, served by the web double.
+    void serveCatalogue(const QByteArray& firmware, bool withFlash = true)
+    {
+        DataManager* data = DataManager::GetInstance();
+        SendorDate tx;
+        tx.name = "TX8 Pro";
+        tx.firmwareFiles = QStringList{LocalServers::serve("TestUpdatePage/TX8Pro_V1.3.bin", firmware)};
+        tx.flashFiles = QStringList{withFlash ? LocalServers::serve("TestUpdatePage/TX8Pro_V1.3_flash.bin", m_flash)
+                                              : QString()};
+        tx.notes = QStringList{""};
+        data->sendorDates = {tx};
+        GeterDate rx;
+        rx.name = "RX6 Mini";
+        rx.versions = QStringList{"1.4"};
+        rx.firmwareFiles = QStringList{LocalServers::serve("TestUpdatePage/RX6Mini_1.4.bin", m_receiver)};
+        data->geterDates = {rx};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(img);
+        setTestSpeedup(10);
+        NetworkState::setOverride(NetworkState::Override::Online);
+        DataManager* data = DataManager::GetInstance();
+        data->initFile(false);
+        data->geterContents = {{"RX6 Mini", "0x10", "0x10", "", "", "", "", "", ""}};
+        data->sendorContents = {TransmitterRow, {"RFM Nano", "0x0a0b0c0d", "0", "0", "0", "1", "3"}};
+        m_page = new UpdateWidgetForm(&m_window);
+        m_window.resize(931, 487);
+    }
+    void cleanup()
+    {
+        DeviceAttach::detachAll();
+        m_tx.reset();
+    }
+
+    void refill_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("hardware");
+        QTest::addColumn<QString>("txId");
+        QTest::addColumn<bool>("rfPanel");
+        QTest::addColumn<QStringList>("shown");  // labelB labelD labelE labelg labelh label2
+        QTest::newRow("transmitter") << "1" << "1.2" << "70001234" << false
+            << QStringList({"1.2", "1.2", "70001234", "70001234", "1.2", "2.0"});
+        QTest::newRow("RF module, no hardware version") << "3" << "---" << "70001234" << true
+            << QStringList({"9.9", "1.2", "70001234", "70001234", "1.2", "2.0"});
+        QTest::newRow("TX ID 7") << "1" << "1.2" << "7" << false
+            << QStringList({"1.2", "1.2", "---", "---", "---", "---"});
+        QTest::newRow("TX ID 1") << "3" << "1.2" << "1" << true
+            << QStringList({"1.2", "1.2", "---", "---", "---", "---"});
+        QTest::newRow("TX ID 17") << "1" << "1.2" << "17" << false
+            << QStringList({"1.2", "1.2", "17", "17", "1.2", "2.0"});
+    }
+    void refill()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, hardware);
+        QFETCH(QString, txId);
+        QFETCH(bool, rfPanel);
+        QFETCH(QStringList, shown);
+        DataManager* data = DataManager::GetInstance();
+        data->sendorInfo = {};
+        data->sendorInfo.model = "TX8 Pro";
+        data->sendorInfo.deviceKind = kind;
+        data->sendorInfo.hardwareVersion = hardware;
+        data->sendorInfo.rfLibraryVersion = "1.2";
+        data->sendorInfo.txId = txId;
+        data->rfHardwareVersion = "9.9";
+        data->geterInfo = {};
+        data->geterInfo.model = "RX6 Mini";
+        data->geterInfo.hardwareVersion = "2.0";
+        data->sendorUpdateFiles = QStringList{"stale"};
+        m_page->initWidget();
+        QCOMPARE(m_page->findChild<QWidget*>("widgetOthers")->isVisibleTo(m_page), rfPanel);
+        QCOMPARE(m_page->findChild<QWidget*>("widgetSendor")->isVisibleTo(m_page), !rfPanel);
+        QCOMPARE(QStringList({label("labelB"), label("labelD"), label("labelE"), label("labelg"),
+                              label("labelh"), label("label2")}),
+                 shown);
+        QVERIFY(data->sendorUpdateFiles.isEmpty());
+    }
+
+    void receiverDefaults_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("ownFirmware");
+        QTest::addColumn<bool>("catalogue");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("label1");
+        QTest::newRow("own firmware") << "RX6 Mini" << QStringList({"a.bin", "b.bin"}) << true
+            << QStringList{"a.bin"} << "RX6 Mini";
+        QTest::newRow("catalogue's first") << "RX6 Mini" << QStringList() << true
+            << QStringList{"c.bin"} << "RX6 Mini";
+        QTest::newRow("empty catalogue") << "RX6 Mini" << QStringList() << false << QStringList()
+            << "RX6 Mini";
+        QTest::newRow("no receiver") << "" << QStringList() << true << QStringList{"kept"} << "---";
+    }
+    void receiverDefaults()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, ownFirmware);
+        QFETCH(bool, catalogue);
+        QFETCH(QStringList, files);
+        QFETCH(QString, label1);
+        DataManager* data = DataManager::GetInstance();
+        data->geterInfo = {};
+        data->geterInfo.model = model;
+        data->geterInfo.firmwareFiles = ownFirmware;
+        GeterDate entry;
+        entry.firmwareFiles = QStringList{"c.bin"};
+        data->geterDates = catalogue ? QList<GeterDate>{entry} : QList<GeterDate>{};
+        data->geterUpdateFiles = QStringList{"kept"};
+        m_page->initWidget();
+        QCOMPARE(data->geterUpdateFiles, files);
+        QCOMPARE(label("label1"), label1);
+    }
+
+    void transmitterUpdate_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("withFlash");
+        QTest::newRow("transmitter") << "pushButton1" << "发射机更新中..." << true;
+        QTest::newRow("RF module") << "pushButton3" << "高频头更新中..." << true;
+        QTest::newRow("release without flash image") << "pushButton1" << "发射机更新中..." << false;
+    }
+    void transmitterUpdate()
+    {
+        REQUIRE_LOCAL_SERVERS();
+        QFETCH(QString, button);
+        QFETCH(QString, title);
+        QFETCH(bool, withFlash);
+        serveCatalogue(m_firmware, withFlash);
+        attach(false);
+        ModalDriver driver;
+        QString shownTitle;
+        bool updating = false;
+        driver.thenBox("pushButton02")
+            .then("SelectUpdateForm", [](QDialog* chooser) { ModalDriver::press(chooser, "sure"); })
+            .then("ProgressForm", [&](QDialog* progress) {
+                shownTitle = progress->findChild<QLabel*>("nameLabel")->text();
+                updating = DataManager::GetInstance()->sendorUpdating;
+            });
+        ModalDriver::runFlow([&] { this->button(button.toLatin1())->click(); });
+        QCOMPARE(driver.boxTexts,
+                 QStringList({"升级固件会重写模型数据，请先备份模型数据再操作!", "更新成功"}));
+        QCOMPARE(shownTitle, title);
+        QVERIFY(updating);
+        QVERIFY(!DataManager::GetInstance()->sendorUpdating);
+        std::lock_guard<std::mutex> lock(m_tx->mutex());
+        QCOMPARE(bytesOf(m_tx->internalFlash, m_firmware.size()), m_firmware);
+        if (withFlash)
+            QCOMPARE(bytesOf(m_tx->externalFlash, m_flash.size()), m_flash);
+        else
+            QVERIFY(m_tx->erasedFlashBlocks.empty());
+        QCOMPARE(m_tx->resets, 1);
+    }
+
+    // An empty image is refused by the update; the flash image never takes its place.
+    void aMissingImageIsRefused()
+    {
+        REQUIRE_LOCAL_SERVERS();
+        serveCatalogue(QByteArray());
+        attach(false);
+        ModalDriver driver;
+        driver.thenBox("pushButton02").then("SelectUpdateForm", [](QDialog* chooser) {
+            ModalDriver::press(chooser, "sure");
+        });
+        ModalDriver::runFlow([&] { button("pushButton1")->click(); });
+        QCOMPARE(driver.boxTexts.value(1), QString("更新失败！请重试！失败原因：固件文件无效!"));
+        std::lock_guard<std::mutex> lock(m_tx->mutex());
+        QCOMPARE(m_tx->internalErases, 0);
+        QVERIFY(m_tx->erasedFlashBlocks.empty());
+    }
+
+    void backupQuestion_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("go and back up") << "pushButton01" << 1;
+        QTest::newRow("box closed") << "closeBtn" << 0;
+    }
+    void backupQuestion()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, requests);
+        attach(false);
+        QSignalSpy asked(m_page, &UpdateWidgetForm::onSetCurrentIndex01);
+        ModalDriver driver;
+        driver.thenBox(answer);
+        ModalDriver::runFlow([&] { button("pushButton1")->click(); });
+        QCOMPARE(asked.size(), requests);
+        if (requests)
+            QCOMPARE(asked.first().first().toInt(), 1);
+        QVERIFY(!driver.opened.contains("SelectUpdateForm"));
+    }
+
+    void aPoweredReceiverStopsTheUpdate()
+    {
+        attach(true);
+        ModalDriver driver;
+        ModalDriver::runFlow([&] { button("pushButton1")->click(); });
+        QCOMPARE(driver.boxTexts, QStringList{"请关闭接收机再操作"});
+    }
+
+    void receiverUpdate()
+    {
+        REQUIRE_LOCAL_SERVERS();
+        serveCatalogue(m_firmware);
+        attach(true);
+        ModalDriver driver;
+        bool updating = false;
+        int kind = -1;
+        driver.then("SelectUpdateForm", [&](QDialog* chooser) {
+                  kind = static_cast<SelectUpdateForm*>(chooser)->updateType;
+                  ModalDriver::press(chooser, "sure");
+              })
+            .then("ProgressForm", [&](QDialog*) { updating = DataManager::GetInstance()->geterUpdating; });
+        ModalDriver::runFlow([&] { button("pushButton2")->click(); });
+        QCOMPARE(kind, 1);
+        QVERIFY(updating);
+        QVERIFY(!DataManager::GetInstance()->geterUpdating);
+        QCOMPARE(driver.boxTexts, QStringList{"更新成功"});
+        QVERIFY(button("pushButton2")->isEnabled());
+        std::lock_guard<std::mutex> lock(m_tx->mutex());
+        QCOMPARE(bytesOf(m_tx->receiver.firmware, m_receiver.size()), m_receiver);
+    }
+
+    // The receiver's data is read only once the identification job has ended, however long it
+    // takes (here longer than the two seconds the page used to wait).
+    void theReceiverIsReadAfterTheIdentificationEnds()
+    {
+        serveCatalogue(m_firmware);
+        attach(true);
+        {
+            std::lock_guard<std::mutex> lock(m_tx->mutex());
+            m_tx->faults.silentCommands = {CmdGetRfInfo};
+            m_tx->faults.lateCommands = {CmdGetLinkState, CmdRxInfo};
+            m_tx->faults.lateReplyMs = 700;
+        }
+        ModalDriver driver;
+        int kind = -1;
+        driver.then("SelectUpdateForm", [&](QDialog* chooser) {
+            kind = static_cast<SelectUpdateForm*>(chooser)->updateType;
+            ModalDriver::press(chooser, "exit");
+        });
+        QElapsedTimer clock;
+        clock.start();
+        ModalDriver::runFlow([&] { button("pushButton2")->click(); });
+        QVERIFY2(clock.elapsed() * ProtocolClock::speedup() > 2000, "the job ended too soon to tell");
+        QCOMPARE(kind, 1);
+        QCOMPARE(driver.boxTexts, QStringList());
+        QCOMPARE(DataManager::GetInstance()->geterInfo.model, QString("RX6 Mini"));
+    }
+
+    void withoutReceiverTheForcedUpdateIsOffered_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("later") << "pushButton01" << -1;
+        QTest::newRow("forced update") << "pushButton02" << 2;
+    }
+    void withoutReceiverTheForcedUpdateIsOffered()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, kind);
+        serveCatalogue(m_firmware);
+        attach(false);
+        ModalDriver driver;
+        int shownKind = -1;
+        driver.thenBox(answer).then("SelectUpdateForm", [&](QDialog* chooser) {
+            shownKind = static_cast<SelectUpdateForm*>(chooser)->updateType;
+            ModalDriver::press(chooser, "exit");
+        });
+        ModalDriver::runFlow([&] { button("pushButton2")->click(); });
+        QCOMPARE(driver.boxTexts,
+                 QStringList{"未检测到桥接设备，可执行强制更新!   执行强制更新请确保预设接收机处于强制状态!"});
+        QCOMPARE(shownKind, kind);
+    }
+
+    // The panel is not refreshed by the flow: without RF data on it the receiver is not tried.
+    void withoutRfModuleTheReceiverIsNotTried()
+    {
+        attach(true, false);
+        QCOMPARE(label("labelf"), QString("---"));
+        ModalDriver driver;
+        ModalDriver::runFlow([&] { button("pushButton2")->click(); });
+        QCOMPARE(driver.boxTexts, QStringList{"未开启高频头/高频故障，请检查再试!"});
+        QVERIFY(button("pushButton2")->isEnabled());
+    }
+
+    void forcedUpdate()
+    {
+        REQUIRE_LOCAL_SERVERS();
+        serveCatalogue(m_firmware);
+        attach(true);
+        ModalDriver driver;
+        driver.then("SelectUpdateForm", [](QDialog* chooser) { ModalDriver::press(chooser, "sure"); });
+        ModalDriver::runFlow([&] { m_page->onMustWidgetBtn(); });
+        QCOMPARE(driver.boxTexts, QStringList{"更新成功"});
+        QCOMPARE(DataManager::GetInstance()->selectedGeterModel, QString("RX6 Mini"));
+        std::lock_guard<std::mutex> lock(m_tx->mutex());
+        QCOMPARE(bytesOf(m_tx->receiver.firmware, m_receiver.size()), m_receiver);
+    }
+
+    void refreshReadsTheDevice()
+    {
+        attach(true);
+        DataManager::GetInstance()->sendorInfo.uid.clear();
+        m_page->initWidget();
+        QCOMPARE(label("labelc"), QString());
+        ModalDriver driver;
+        ModalDriver::runFlow([&] { button("updateBtn")->click(); });
+        QCOMPARE(driver.boxTexts, QStringList());
+        QCOMPARE(label("labelc"), QString("TX-5750-0001-A7C3"));
+        QCOMPARE(label("labeld"), QString("1.2.3"));
+        QCOMPARE(label("label1"), QString("RX6 Mini"));
+    }
+
+    void hoverLightsThePanel()
+    {
+        QEvent move(QEvent::HoverMove);
+        QApplication::sendEvent(button("pushButton2"), &move);
+        QVERIFY(m_page->findChild<QWidget*>("widgetGeter")->styleSheet().contains("deviceWidgethover.png"));
+        QEvent leave(QEvent::HoverLeave);
+        QApplication::sendEvent(button("pushButton2"), &leave);
+        QVERIFY(m_page->findChild<QWidget*>("widgetGeter")->styleSheet().contains("deviceWidget.png"));
+    }
+};
+
+QTEST_MAIN(TestUpdatePage)
+#include "TestUpdatePage.moc"

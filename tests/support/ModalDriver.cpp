@@ -1,0 +1,95 @@
+#include "support/ModalDriver.h"
+
+#include "shell/ShowToopTipsForm.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QtTest>
+
+ModalDriver::ModalDriver()
+{
+    connect(&m_timer, &QTimer::timeout, this, &ModalDriver::poll);
+    m_timer.start(5);
+}
+
+ModalDriver& ModalDriver::then(const char* className, Action action)
+{
+    m_steps.append({QString::fromLatin1(className), std::move(action)});
+    return *this;
+}
+
+ModalDriver& ModalDriver::thenBox(const QString& button)
+{
+    return then("ShowToopTipsForm", [button](QDialog* box) { press(box, button); });
+}
+
+ModalDriver& ModalDriver::thenFile(const QString& path)
+{
+    return then("QFileDialog", [path](QDialog* dialog) {
+        auto* files = static_cast<QFileDialog*>(dialog);
+        if (path.isEmpty()) {
+            files->reject();
+            return;
+        }
+        // Typed as a user types it: the dialog takes the name from its line edit.
+        files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+        QMetaObject::invokeMethod(files, "accept");
+    });
+}
+
+void ModalDriver::press(QDialog* dialog, const QString& button)
+{
+    dialog->findChild<QPushButton*>(button)->click();
+}
+
+void ModalDriver::runFlow(const std::function<void()>& start, int limitMs)
+{
+    QTimer::singleShot(0, start);
+    QTest::qWait(1);
+    const auto dialogOpen = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && qobject_cast<QDialog*>(window))
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!dialogOpen(), limitMs);
+}
+
+void ModalDriver::poll()
+{
+    // Forget dialogs that closed, so that one shown again is handled again.
+    for (auto it = m_handled.begin(); it != m_handled.end();) {
+        bool alive = false;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            alive = alive || (window == *it && window->isVisible());
+        it = alive ? std::next(it) : m_handled.erase(it);
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (!dialog || !dialog->isVisible() || m_handled.contains(dialog))
+            continue;
+        const bool isBox = qobject_cast<ShowToopTipsForm*>(dialog) != nullptr;
+        const bool stepFits = !m_steps.isEmpty() && dialog->inherits(m_steps.first().className.toLatin1());
+        if (!stepFits && !isBox)
+            continue;  // runs by itself
+        m_handled.insert(dialog);
+        // A dialog that ends is forgotten at once: the next one may take its address.
+        connect(dialog, &QDialog::finished, this, [this, dialog] { m_handled.remove(dialog); });
+        connect(dialog, &QObject::destroyed, this, [this, dialog] { m_handled.remove(dialog); });
+        opened << QString::fromLatin1(dialog->metaObject()->className());
+        if (isBox)
+            boxTexts << dialog->findChild<QTextBrowser*>(QStringLiteral("textBrowserLeft"))->toPlainText();
+        if (stepFits) {
+            const Step step = m_steps.takeFirst();
+            // Deferred: the action may itself start a modal loop.
+            QTimer::singleShot(0, dialog, [dialog, step] { step.action(dialog); });
+        } else {
+            QTimer::singleShot(0, dialog, [dialog] { press(dialog, QStringLiteral("pushButton01")); });
+        }
+        return;  // one dialog per poll: a step may open the next one
+    }
+}
