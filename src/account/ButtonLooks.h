@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Looks shared by the account windows' buttons.
+// The looks of the account windows' code buttons.
 namespace ButtonLooks {
 
 // A code button ready to send, and counting down after a send.
@@ -14,19 +14,6 @@ inline QString codeReady()
 inline QString codeCounting()
 {
     return QStringLiteral("QPushButton{background: #022a5d; color: #19518A; font: 14px \"Microsoft YaHei UI\"; border: none;}");
-}
-
-// The close and minimise buttons of a frameless window.
-inline QString close()
-{
-    return QStringLiteral("QPushButton{border-image: url(:/Img/canselunselect.png);}"
-                          "QPushButton:hover{border-image: url(':/Img/canselselect .png');}");
-}
-
-inline QString minimise()
-{
-    return QStringLiteral("QPushButton{border-image: url(:/Img/miniunselect.png);}"
-                          "QPushButton:hover{border-image: url(:/Img/miniselect.png);}");
 }
 
 } // namespace ButtonLooks

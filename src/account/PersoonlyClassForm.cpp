@@ -2,12 +2,12 @@
 #include "ui_PersoonlyClassForm.h"
 
 #include "Common/DataManager.h"
-#include "account/ButtonLooks.h"
 #include "account/NameProperty.h"
 #include "account/Widget01Form.h"
 #include "account/Widget03Form.h"
 #include "account/Widget04Form.h"
 #include "account/WindowDrag.h"
+#include "devicepages/PageStyles.h"
 #include "shell/ProgramEnd.h"
 #include "shell/WindowBackground.h"
 
@@ -39,9 +39,9 @@ PersoonlyClassForm::PersoonlyClassForm(QWidget* parent)
     }
     ui->pushButton01->setStyleSheet(TabSelected);
 
-    ui->miniBtn->setStyleSheet(ButtonLooks::minimise());
+    ui->miniBtn->setStyleSheet(PageStyles::minimiseButton());
     connect(ui->miniBtn, &QPushButton::clicked, this, &PersoonlyClassForm::onMiniBtnFunction);
-    ui->canselBtn->setStyleSheet(ButtonLooks::close());
+    ui->canselBtn->setStyleSheet(PageStyles::closeButton());
     connect(ui->canselBtn, &QPushButton::clicked, this, &PersoonlyClassForm::onCanselBtnFunction);
     connect(ui->returnBtn, &QPushButton::clicked, this, &PersoonlyClassForm::ReturnBtnFun);
     // After the tab connection: the tab lights up, then the log-out runs.

@@ -5,12 +5,13 @@
 #include "Common/DataManager.h"
 #include "Common/KVDAFtpTools.h"
 #include "Common/MySQLManager.h"
-#include "devicepages/OnLineForm.h"
 #include "UsbManage/USBManager.h"
 #include "account/ButtonLooks.h"
 #include "account/CodeSender.h"
 #include "account/InforForm.h"
 #include "account/WindowDrag.h"
+#include "devicepages/OnLineForm.h"
+#include "devicepages/PageStyles.h"
 #include "shell/ProgramEnd.h"
 #include "shell/WindowBackground.h"
 #include "shell/WindowPlacement.h"
@@ -68,8 +69,8 @@ QLoginForm::QLoginForm(QWidget* parent)
 
     setWindowBackground(this, QStringLiteral(":/Img/newGroundBack.png"));
 
-    ui->minBtn->setStyleSheet(ButtonLooks::minimise());
-    ui->closeBtn->setStyleSheet(ButtonLooks::close());
+    ui->minBtn->setStyleSheet(PageStyles::minimiseButton());
+    ui->closeBtn->setStyleSheet(PageStyles::closeButton());
     connect(ui->minBtn, &QPushButton::clicked, this, &QLoginForm::onMiniBtnFunction);
     connect(ui->closeBtn, &QPushButton::clicked, this, &QLoginForm::onCanselBtnFunction);
     setLoginEnabled(false);
