@@ -39,17 +39,20 @@ ReceiverState checkReceiver()
 {
     USBManager* usb = USBManager::GetInstance();
     clearReply();
-    for (const ProtocolWindow window(500); window.running();) {
+    // The reply is looked at before the window's end is: an answer read in the window's last
+    // moments still counts.
+    for (const ProtocolWindow window(500);;) {
         if (reply().command == CmdGetLinkState) {
             const bool on = reply().result2 & LinkReceiverOn;
             clearReply();
             return on ? ReceiverState::On : ReceiverState::Off;
         }
+        if (window.expired())
+            return ReceiverState::NoAnswer;
         clearReply();
         send(CmdGetLinkState);
         usb->readBuff();
     }
-    return ReceiverState::NoAnswer;
 }
 
 void waitOut(const ProtocolWindow& window)
