@@ -12,7 +12,6 @@
 #include "shell/ProgramEnd.h"
 #include "shell/ShowGifWidget.h"
 #include "shell/ShowToopTipsForm.h"
-#include "shell/TemporaryPages.h"
 #include "shell/WindowBackground.h"
 #include "sms/ses.h"
 

@@ -18,14 +18,13 @@
 
 namespace {
 
-const QString VendorId = QStringLiteral("6B3D");
 const QString StatusStyle = QStringLiteral("color: rgb(32, 142, 227); font: 16px \"Microsoft YaHei UI\";");
 
 }  // namespace
 
 OnLineForm::OnLineForm(QWidget* parent)
     : QDialog(parent)
-    , vid(VendorId)
+    , vid(TransmitterTable::VendorId)
     , pid(QStringLiteral("3F50"))
     , ui(new Ui::OnLineForm)
 {
@@ -37,11 +36,7 @@ OnLineForm::OnLineForm(QWidget* parent)
     connect(ui->closeBtn, SIGNAL(clicked()), this, SLOT(onCanselBtnFunction()));
 
     const QString table = DataManager::GetInstance()->dirs.systemDir + QStringLiteral("Product_ID_List._Sendor.csv");
-    for (const SendorContent& row : readSendorTable(table)) {
-        deviceEntries.append({row.model, VendorId, QString(row.productId).remove(QLatin1Char('`')),
-                              row.fileFlag, row.exportFlag, row.importFlag, row.progressFlag,
-                              row.deviceKind});
-    }
+    deviceEntries = TransmitterTable::rows(readSendorTable(table));
 
     ui->photo->setText(tr("未检测到联机设备"));
     ui->minBtn->setStyleSheet(PageStyles::minimiseButton());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UsbManage/TransmitterTable.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -9,17 +11,7 @@ struct hid_device_info;
 namespace Ui { class OnLineForm; }
 
 // One row of the transmitter product table as the offline window keeps it.
-struct DeviceIdEntry
-{
-    QString model;
-    QString vid;
-    QString pid;
-    QString fileFlag;
-    QString exportFlag;
-    QString importFlag;
-    QString progressFlag;
-    QString deviceKind;
-};
+using DeviceIdEntry = DeviceRow;
 
 // The window through which the device functions are reached without logging in. It watches
 // the USB bus for a transmitter of the product table on its own (a search timer while none is

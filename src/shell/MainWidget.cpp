@@ -3,11 +3,15 @@
 
 #include "Common/DataManager.h"
 #include "UsbManage/PageHandshakes.h"
+#include "account/PersoonlyClassForm.h"
+#include "account/QHomeWidgetForm.h"
 #include "devicepages/QDevicesWidgetForm.h"
 #include "devicepages/UpdateWidgetForm.h"
+#include "service/FAQuestionWidgetForm.h"
+#include "service/ProductWidgetForm.h"
+#include "service/RepairWidgetForm.h"
 #include "shell/DeviceJobs.h"
 #include "shell/ProgramEnd.h"
-#include "shell/TemporaryPages.h"
 #include "shell/WindowBackground.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "InitForm.h"
+#include "account/PersoonlyClassForm.h"
 #include "devicepages/OnLineForm.h"
 #include "shell/MainWidget.h"
-#include "shell/TemporaryPages.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -2,11 +2,12 @@
 #include "SplashRun.h"
 #include "UsbManage/DeviceCommands.h"
 #include "UsbManage/GetDeviceInfoThread.h"
+#include "account/PersoonlyClassForm.h"
+#include "account/QHomeWidgetForm.h"
 #include "devicepages/QDevicesWidgetForm.h"
 #include "shell/DeviceJobs.h"
 #include "shell/MainWidget.h"
 #include "shell/ProgramEnd.h"
-#include "shell/TemporaryPages.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/ProgramEndRecorder.h"
 #include "support/SimLink.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -81,6 +83,7 @@ private slots:
     }
     void cleanup()
     {
+        DataManager::GetInstance()->sendorContents.clear();
         SplashRun::closeMainWindows();
         DataManager::GetInstance()->isOverseas = false;
         m_home.reset();
@@ -123,9 +126,15 @@ private slots:
     {
         QFETCH(bool, transmitter);
         std::unique_ptr<SimLink> link(transmitter ? new SimLink(20) : nullptr);
+        // The home page looks for the transmitters of the product table.
+        DataManager::GetInstance()->sendorContents = {{"TX8 Pro", "5750", "1", "1", "1", "0", "1"}};
         MessageBoxAnswerer answerer;
         MainWidget window;
         window.show();
+        if (transmitter) {
+            QSignalSpy found(window.homePage, &QHomeWidgetForm::onInitDeviceBtn);
+            QVERIFY(found.wait(5000));
+        }
         button(window, MainWidget::FaqPage)->click();
         window.devicesPage->onSetQDevicesForm(4);  // left on the model list of a file
 

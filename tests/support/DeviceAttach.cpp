@@ -1,6 +1,7 @@
 #include "support/DeviceAttach.h"
 
 #include "UsbManage/GetDeviceInfoThread.h"
+#include "UsbManage/TransmitterTable.h"
 #include "UsbManage/USBManager.h"
 
 namespace DeviceAttach {
@@ -8,22 +9,10 @@ namespace DeviceAttach {
 void attach(const std::shared_ptr<SimTransmitter>& tx, const SendorContent& row)
 {
     SimBus::instance().plug(tx);
-    USBManager::GetInstance()->iniHidDevice("6B3D", QString(row.productId).remove('`'));
-    DataManager* data = DataManager::GetInstance();
-    data->connectedPid = tx->productId;
-    SendorInfo& info = data->sendorInfo;
-    info.model = row.model;
-    info.deviceKind = row.deviceKind;
-    info.progressFlag = row.progressFlag;
-    info.firmwareFiles.clear();
-    for (const SendorDate& entry : qAsConst(data->sendorDates)) {
-        if (entry.name != row.model)
-            continue;
-        info.manualFiles = entry.manualFiles;
-        info.helpFiles = entry.helpFiles;
-        info.firmwareFiles = entry.firmwareFiles;
-        info.flashFiles = entry.flashFiles;
-    }
+    const DeviceRow device = TransmitterTable::rows({row}).value(0);
+    USBManager::GetInstance()->iniHidDevice(device.vid, device.pid);
+    // What the home page publishes when it finds the transmitter.
+    TransmitterTable::publish(*DataManager::GetInstance(), device);
     GetDeviceInfoThread identification(true);
     identification.start();
     identification.wait();

@@ -99,12 +99,32 @@ void LocalServers::setCloudFailure(Cloud service, const QString& recipient, cons
         file.write(mode.toUtf8());
 }
 
-QString LocalServers::lastSmsCode(const QString& mobile)
+namespace {
+
+// The code in the newest accepted request to recipient.
+template <class CodeOf>
+QString lastAcceptedCode(LocalServers::Cloud service, const QString& recipient, CodeOf codeOf)
 {
-    const QList<QJsonObject> requests = cloudRequests(Cloud::Sms, mobile);
+    const QList<QJsonObject> requests = LocalServers::cloudRequests(service, recipient);
     for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
         if (it->value("accepted").toBool())
-            return it->value("params").toArray().at(0).toString();
+            return codeOf(*it);
     }
     return QString();
+}
+
+} // namespace
+
+QString LocalServers::lastSmsCode(const QString& mobile)
+{
+    return lastAcceptedCode(Cloud::Sms, mobile, [](const QJsonObject& request) {
+        return request.value("params").toArray().at(0).toString();
+    });
+}
+
+QString LocalServers::lastMailCode(const QString& address)
+{
+    return lastAcceptedCode(Cloud::Mail, address, [](const QJsonObject& request) {
+        return request.value("template_data").toObject().value("1").toString();
+    });
 }

@@ -35,6 +35,8 @@ public:
     static void setCloudFailure(Cloud service, const QString& recipient, const QString& mode);
     // The code of the newest accepted SMS to mobile, as a person trying the program reads it.
     static QString lastSmsCode(const QString& mobile);
+    // The code of the newest accepted verification mail to address.
+    static QString lastMailCode(const QString& address);
     static QString caFile() { return value("Tls/CaFile"); }
     static QString strangerCaFile() { return value("Tls/StrangerCaFile"); }
 };

@@ -6,10 +6,10 @@
 // Run it on a display (Xvfb); "en" installs the English catalogue before the windows are built.
 #include "Common/DataManager.h"
 #include "InitForm.h"
+#include "account/PersoonlyClassForm.h"
 #include "shell/MainWidget.h"
 #include "shell/ShowGifWidget.h"
 #include "shell/ShowToopTipsForm.h"
-#include "shell/TemporaryPages.h"
 
 #include <QApplication>
 #include <QDir>

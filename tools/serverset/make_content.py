@@ -243,6 +243,22 @@ faq("EN", "ascii", [
     ("After-sales", [("How do I check a repair?", "Enter your phone number or find code in the repair centre."),
                      ("How long does a repair take?", "Usually seven working days.")])])
 
+# ---- terms files of the login dialog (plain text; "\\n" is a line break for the INI reader)
+def terms(lang, enc, service, privacy):
+    put("Login-%s.ini" % lang, ini([("Tips01", [("string", "\\n".join(service))]),
+                                    ("Tips02", [("string", "\\n".join(privacy))])], enc))
+
+terms("CN", "gb2312",
+      ["TAVLEX 助手服务条款（示例）", "1. 本程序用于管理您的遥控器与接收机。",
+       "2. 升级固件前请备份模型数据。", "3. 使用本服务即表示您同意本条款。"],
+      ["TAVLEX 助手隐私政策（示例）", "1. 我们只保存您的手机号或邮箱及您填写的联系方式。",
+       "2. 这些信息只用于登录与售后服务。", "3. 您可以随时在个人中心修改这些信息。"])
+terms("EN", "ascii",
+      ["TAVLEX Assistant terms of service (sample)", "1. This program manages your transmitters and receivers.",
+       "2. Back up your models before a firmware update.", "3. Using the service means that you accept these terms."],
+      ["TAVLEX Assistant privacy policy (sample)", "1. We keep only your mobile number or e-mail address and the contact details you enter.",
+       "2. They serve the log-in and the after-sales service only.", "3. You can change them at any time in the personal centre."])
+
 # ---- tables
 tables = {
     "PersonInfo": {"columns": ["ID", "phono", "message", "VX", "QQ", "Facebook", "address", "Date2", "Key", "Date"],

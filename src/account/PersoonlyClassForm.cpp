@@ -1,0 +1,97 @@
+#include "account/PersoonlyClassForm.h"
+#include "ui_PersoonlyClassForm.h"
+
+#include "Common/DataManager.h"
+#include "account/NameProperty.h"
+#include "account/Widget01Form.h"
+#include "account/Widget03Form.h"
+#include "account/Widget04Form.h"
+#include "account/WindowDrag.h"
+#include "devicepages/PageStyles.h"
+#include "shell/ProgramEnd.h"
+#include "shell/WindowBackground.h"
+
+namespace {
+
+const QString TabUnselected = QStringLiteral(
+    "QPushButton{border-image: url(:/Img/NoenterBtn.png); color: rgb(28, 99, 164); font: 16px \"Microsoft YaHei UI\";}"
+    "QPushButton:hover{border-image: url(:/Img/enterBtn.png); color: #52DCFF;}");
+const QString TabSelected = QStringLiteral(
+    "QPushButton{border-image: url(:/Img/enterBtn.png); color: #52DCFF; font: 16px \"Microsoft YaHei UI\";}");
+
+} // namespace
+
+PersoonlyClassForm::PersoonlyClassForm(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::PersoonlyClassForm)
+{
+    ui->setupUi(this);
+    new WindowDrag(this);
+
+    setWindowBackground(this, QStringLiteral(":/Img/BackgroudImage.jpg"));
+    setWindowFlags(Qt::FramelessWindowHint);
+
+    tabButtons = {ui->pushButton01, ui->pushButton03, ui->pushButton04, ui->pushButton05};
+    for (int i = 0; i < tabButtons.size(); ++i) {
+        tabButtons.at(i)->setStyleSheet(TabUnselected);
+        tabButtons.at(i)->setProperty("name", i);
+        connect(tabButtons.at(i), &QPushButton::clicked, this, &PersoonlyClassForm::onGoToPage);
+    }
+    ui->pushButton01->setStyleSheet(TabSelected);
+
+    ui->miniBtn->setStyleSheet(PageStyles::minimiseButton());
+    connect(ui->miniBtn, &QPushButton::clicked, this, &PersoonlyClassForm::onMiniBtnFunction);
+    ui->canselBtn->setStyleSheet(PageStyles::closeButton());
+    connect(ui->canselBtn, &QPushButton::clicked, this, &PersoonlyClassForm::onCanselBtnFunction);
+    connect(ui->returnBtn, &QPushButton::clicked, this, &PersoonlyClassForm::ReturnBtnFun);
+    // After the tab connection: the tab lights up, then the log-out runs.
+    connect(ui->pushButton05, &QPushButton::clicked, this, &PersoonlyClassForm::onDealExitFun);
+
+    ui->stackedWidget->addWidget(new Widget01Form);
+    ui->stackedWidget->addWidget(new Widget03Form);
+    ui->stackedWidget->addWidget(new Widget04Form);
+    ui->stackedWidget->setCurrentIndex(0);
+}
+
+PersoonlyClassForm::~PersoonlyClassForm()
+{
+    delete ui;
+}
+
+void PersoonlyClassForm::onSetCurrentWidget(int index)
+{
+    for (QPushButton* tab : qAsConst(tabButtons))
+        tab->setStyleSheet(TabUnselected);
+    if (index >= 0 && index < tabButtons.size())
+        tabButtons.at(index)->setStyleSheet(TabSelected);
+    if (index >= 0 && index < ui->stackedWidget->count())
+        ui->stackedWidget->setCurrentIndex(index);
+}
+
+void PersoonlyClassForm::onGoToPage()
+{
+    const int index = nameIndex(sender());
+    if (index >= 0)
+        onSetCurrentWidget(index);
+}
+
+void PersoonlyClassForm::ReturnBtnFun()
+{
+    emit ReturnSignal();
+}
+
+void PersoonlyClassForm::onMiniBtnFunction()
+{
+    setWindowState(Qt::WindowMinimized);
+}
+
+void PersoonlyClassForm::onCanselBtnFunction()
+{
+    ProgramEnd::now(0);
+}
+
+void PersoonlyClassForm::onDealExitFun()
+{
+    DataManager::GetInstance()->onSetSettingFile(QStringLiteral("system/key"), QStringLiteral("1"));
+    ProgramEnd::restart();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+class QWidget;
+
+// The frameless windows' drag, watching the window it is made for: a left-button press on the
+// window's free area (not taken by a child) starts it, each move shifts the window by the
+// cursor's displacement, the release ends it and leaves the arrow as the application's cursor.
+class WindowDrag : public QObject
+{
+public:
+    explicit WindowDrag(QWidget* window);
+
+    QPoint dragPos;
+    bool dragging = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_window;
+};

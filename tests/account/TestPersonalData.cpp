@@ -1,0 +1,336 @@
+#include "Common/DataManager.h"
+#include "Common/MySQLManager.h"
+#include "Common/NetworkState.h"
+#include "Common/NetworkWait.h"
+#include "account/ShowWidgetForm.h"
+#include "account/Widget01Form.h"
+#include "support/LocalServers.h"
+#include "support/TempHome.h"
+#include "support/ServerAccounts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QtTest>
+
+namespace {
+
+QString newPhone()
+{
+    return ServerAccounts::uniquePhone("137");
+}
+
+QString newMail()
+{
+    return ServerAccounts::uniqueMail("person");
+}
+
+using ServerAccounts::codeSentTo;
+
+QLineEdit* edit(QWidget* widget, const char* name)
+{
+    return widget->findChild<QLineEdit*>(name);
+}
+
+QString tip(QWidget* widget)
+{
+    return widget->findChild<QLabel*>("inforLabel")->text();
+}
+
+void click(QWidget* widget, const char* name)
+{
+    widget->findChild<QPushButton*>(name)->click();
+}
+
+// Asks the dialog for a code to address and waits for the sender's answer.
+QString requestCode(ShowWidgetForm* dialog, const QString& address)
+{
+    edit(dialog, "user")->setText(address);
+    click(dialog, "CodeBtn");
+    auto* button = dialog->findChild<QPushButton*>("CodeBtn");
+    if (!QTest::qWaitFor([button] { return button->isEnabled(); }, 20000))
+        return QString();
+    return codeSentTo(address);
+}
+
+} // namespace
+
+// The personal data page and the contact change dialog against the server set: the row read,
+// saved and changed, each read back from the web double's table.
+class TestPersonalData : public QObject
+{
+    Q_OBJECT
+
+    DataManager* data = DataManager::GetInstance();
+    MySQLManager* server = MySQLManager::GetInstance();
+    std::unique_ptr<TempHome> home;
+    QString apiBase;
+
+    void logInAs(const QString& account)
+    {
+        data->onSetSettingFile("system/user", account);
+    }
+
+    // A row of this run; the server set is shared by tests running side by side.
+    void insertAccount(const QString& phone, const QString& mail)
+    {
+        QStringList ignored;
+        QVERIFY(server->sendPostRequest(ignored, MySQLManager::formatQuery(
+            "g=App&m=Diyapp&a=insertTable&tablename=PersonInfo&ID=%1&phono=%2&message=%3&VX=wx&QQ=10001"
+            "&Facebook=&address=%4&Date2=2024.02.03&Key=1&Date=2023.01.02",
+            {phone.isEmpty() ? mail : phone, phone, mail, "示例路 2 号 & 3 号"})));
+    }
+
+    QStringList rowOf(const QString& column, const QString& value)
+    {
+        const QList<QStringList> rows = LocalServers::tableRows("PersonInfo", column, value);
+        return rows.size() == 1 ? rows.first() : QStringList{QString::number(rows.size()) + " rows"};
+    }
+
+    // Runs the page's change dialog: a code to address, typed back, confirmed.
+    void changeThroughDialog(Widget01Form& page, const char* button, const QString& address)
+    {
+        ShowWidgetForm* dialog = page.contactChangeDialog();
+        QTimer::singleShot(0, dialog, [dialog, address] {
+            QVERIFY(QTest::qWaitFor([dialog] { return dialog->isVisible(); }, 5000));
+            const QString code = requestCode(dialog, address);
+            QVERIFY(!code.isEmpty());
+            edit(dialog, "pwd")->setText(code);
+            click(dialog, "pushButton");
+        });
+        click(&page, button);
+    }
+
+    void unreachableServer() { server->apiBaseUrl = "http://127.0.0.1:9/index.php?"; }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_LOCAL_SERVERS();
+        Q_INIT_RESOURCE(img);
+        apiBase = server->apiBaseUrl;
+        NetworkWait::setTimeoutMs(3000);
+    }
+    void init()
+    {
+        home = std::make_unique<TempHome>();
+        data->initFile(false);
+        data->userInfoChanged = false;
+        data->userContact.clear();
+        NetworkState::setOverride(NetworkState::Override::Online);
+    }
+    void cleanup()
+    {
+        server->apiBaseUrl = apiBase;
+        NetworkState::setOverride(NetworkState::Override::System);
+        home.reset();
+    }
+
+    void loadAndSave()
+    {
+        const QString phone = newPhone();
+        insertAccount(phone, QString());
+        logInAs(phone);
+        Widget01Form page;
+        QCOMPARE(edit(&page, "lineEdit01")->text(), phone);
+        QCOMPARE(data->userContact, (QStringList{phone, "", "wx", "10001", "", "示例路 2 号 & 3 号"}));
+        // The identifying addresses change only through the verified change.
+        QVERIFY(edit(&page, "lineEdit02")->isReadOnly());
+        QVERIFY(edit(&page, "lineEdit03")->isReadOnly());
+
+        edit(&page, "lineEdit04")->setText("wechat=me&QQ=1");
+        edit(&page, "lineEdit06")->setText("fb 100%");
+        edit(&page, "lineEdit09")->setText(QString(200, QChar(0x8DEF)));
+        click(&page, "pushButton");
+        QCOMPARE(tip(&page), QString("保存成功!"));
+        QVERIFY(page.findChild<QLabel*>("sucessLabel")->isVisibleTo(&page));
+        QVERIFY(data->userInfoChanged);
+        QCOMPARE(data->userContact,
+                 (QStringList{phone, "", "wechat=me&QQ=1", "10001", "fb 100%", QString(200, QChar(0x8DEF))}));
+        QCOMPARE(rowOf("phono", phone), (QStringList{phone, phone, "", "wechat=me&QQ=1", "10001", "fb 100%",
+                                                    QString(200, QChar(0x8DEF)), "2024.02.03", "1", "2023.01.02"}));
+        QTRY_VERIFY_WITH_TIMEOUT(tip(&page).isEmpty(), 4000);
+        QVERIFY(!page.findChild<QLabel*>("sucessLabel")->isVisibleTo(&page));
+    }
+
+    void unconfirmedSavesAreNotReportedAsSaved()
+    {
+        const QString mail = newMail();
+        insertAccount(QString(), mail);
+        logInAs(mail);
+        Widget01Form page;
+        edit(&page, "lineEdit05")->setText("20002");
+
+        NetworkState::setOverride(NetworkState::Override::Offline);
+        click(&page, "pushButton");
+        QCOMPARE(tip(&page), QString("网络异常,请稍后再试!"));
+
+        NetworkState::setOverride(NetworkState::Override::Online);
+        unreachableServer();
+        click(&page, "pushButton");
+        QCOMPARE(tip(&page), QString("保存失败,请稍后再试!"));
+        QVERIFY(!page.findChild<QLabel*>("sucessLabel")->isVisibleTo(&page));
+        QVERIFY(!data->userInfoChanged);
+        QCOMPARE(data->userContact.value(3), QString("10001"));
+        QCOMPARE(rowOf("message", mail).value(4), QString("10001"));
+    }
+
+    void aRowThatCouldNotBeReadIsNeverOverwritten()
+    {
+        const QString phone = newPhone();
+        insertAccount(phone, QString());
+        logInAs(phone);
+        unreachableServer();
+        Widget01Form page;
+        QCOMPARE(data->userContact, QVector<QString>(10).toList());
+        server->apiBaseUrl = apiBase;
+        // Saving the empty page would wipe the row: the page reads it again instead.
+        click(&page, "pushButton");
+        QCOMPARE(tip(&page), QString("网络异常,请稍后再试!"));
+        QCOMPARE(edit(&page, "lineEdit04")->text(), QString("wx"));
+        QCOMPARE(rowOf("phono", phone).value(3), QString("wx"));
+        edit(&page, "lineEdit05")->setText("30003");
+        click(&page, "pushButton");
+        QCOMPARE(tip(&page), QString("保存成功!"));
+        QCOMPARE(rowOf("phono", phone).value(4), QString("30003"));
+        QCOMPARE(rowOf("phono", phone).value(6), QString("示例路 2 号 & 3 号"));
+    }
+
+    void noRecordNoSave_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::newRow("unknown account") << newPhone();
+        QTest::newRow("no account remembered") << QString();
+    }
+    void noRecordNoSave()
+    {
+        QFETCH(QString, account);
+        logInAs(account);
+        Widget01Form page;
+        // An empty account must not find the first row whose phone or e-mail is empty.
+        QCOMPARE(edit(&page, "lineEdit01")->text(), QString());
+        QCOMPARE(data->userContact, QVector<QString>(10).toList());
+        edit(&page, "lineEdit04")->setText("someone");
+        click(&page, "pushButton");
+        QCOMPARE(tip(&page), QString("保存失败,请稍后再试!"));
+        QVERIFY(LocalServers::tableRows("PersonInfo", "VX", "someone").isEmpty());
+    }
+
+    void contactChange_data()
+    {
+        QTest::addColumn<bool>("loggedInByMail");
+        QTest::addColumn<bool>("changeMail");
+        QTest::newRow("phone change, logged in by phone") << false << false;
+        QTest::newRow("e-mail change, logged in by e-mail") << true << true;
+        QTest::newRow("phone change, logged in by e-mail") << true << false;
+    }
+    void contactChange()
+    {
+        QFETCH(bool, loggedInByMail);
+        QFETCH(bool, changeMail);
+        const QString phone = newPhone();
+        const QString mail = newMail();
+        insertAccount(phone, mail);
+        logInAs(loggedInByMail ? mail : phone);
+        Widget01Form page;
+
+        const QString address = changeMail ? newMail() : newPhone();
+        changeThroughDialog(page, changeMail ? "messageBtn" : "phonoBtn", address);
+        QCOMPARE(tip(&page), QString("保存成功!"));
+        QCOMPARE(edit(&page, changeMail ? "lineEdit03" : "lineEdit02")->text(), address);
+        const QStringList changed = rowOf(changeMail ? "message" : "phono", address);
+        QCOMPARE(changed.value(0), phone);
+        QCOMPARE(changed.value(1), changeMail ? phone : address);
+        QCOMPARE(changed.value(2), changeMail ? address : mail);
+        QCOMPARE(data->userContact.value(changeMail ? 1 : 0), address);
+
+        // Later saves find the row under the verified address.
+        edit(&page, "lineEdit05")->setText("40004");
+        click(&page, "pushButton");
+        QCOMPARE(rowOf(changeMail ? "message" : "phono", address).value(4), QString("40004"));
+    }
+
+    void aChangeTheServerRefusesIsUndone()
+    {
+        const QString phone = newPhone();
+        insertAccount(phone, QString());
+        logInAs(phone);
+        Widget01Form page;
+        const QString address = newPhone();
+        ShowWidgetForm* dialog = page.contactChangeDialog();
+        QTimer::singleShot(0, dialog, [this, dialog, address] {
+            QVERIFY(QTest::qWaitFor([dialog] { return dialog->isVisible(); }, 5000));
+            const QString code = requestCode(dialog, address);
+            edit(dialog, "pwd")->setText(code);
+            unreachableServer();
+            click(dialog, "pushButton");
+        });
+        click(&page, "phonoBtn");
+        QCOMPARE(tip(&page), QString("保存失败,请稍后再试!"));
+        QCOMPARE(edit(&page, "lineEdit02")->text(), phone);
+        server->apiBaseUrl = apiBase;
+        QVERIFY(LocalServers::tableRows("PersonInfo", "phono", address).isEmpty());
+        // The account key stays the number the row still holds.
+        edit(&page, "lineEdit05")->setText("50005");
+        click(&page, "pushButton");
+        QCOMPARE(rowOf("phono", phone).value(4), QString("50005"));
+    }
+
+    void changeDialogRefusals()
+    {
+        QWidget page;
+        page.resize(961, 544);
+        ShowWidgetForm dialog(&page);
+        dialog.onInitWidget(false);
+        QCOMPARE(dialog.findChild<QLabel*>("label_3")->text(), QString("修改手机号"));
+
+        // Confirming before any code was asked for does nothing.
+        click(&dialog, "pushButton");
+        QCOMPARE(tip(&dialog), QString());
+
+        // The address must be of the kind being changed.
+        for (const QString& address : {newMail(), QString("1370000000"), QString("1370000000x")}) {
+            edit(&dialog, "user")->setText(address);
+            click(&dialog, "CodeBtn");
+            QCOMPARE(tip(&dialog), QString("账号错误!"));
+        }
+
+        // The code belongs to the address it was sent to.
+        const QString phone = newPhone();
+        const QString code = requestCode(&dialog, phone);
+        QVERIFY(!code.isEmpty());
+        QCOMPARE(tip(&dialog), QString());
+        QSignalSpy emitted(&dialog, &ShowWidgetForm::onSendUser);
+        edit(&dialog, "user")->setText(newPhone());
+        edit(&dialog, "pwd")->setText(code);
+        click(&dialog, "pushButton");
+        QCOMPARE(tip(&dialog), QString("验证码错误!"));
+        QCOMPARE(emitted.count(), 0);
+
+        // A failed send says so and leaves the button ready.
+        const QString failing = newPhone();
+        LocalServers::setCloudFailure(LocalServers::Cloud::Sms, failing, "error");
+        requestCode(&dialog, failing);
+        LocalServers::setCloudFailure(LocalServers::Cloud::Sms, failing, "");
+        QCOMPARE(tip(&dialog), QString("验证码发送失败,请稍后再试!"));
+        QCOMPARE(dialog.findChild<QPushButton*>("CodeBtn")->text(), QString("获取验证码"));
+
+        // In the e-mail mode a sent mail is reported; a new preparation forgets the old code.
+        dialog.onInitWidget(true);
+        const QString mail = newMail();
+        const QString mailCode = requestCode(&dialog, mail);
+        QCOMPARE(tip(&dialog), QString("验证码已发送,请查看手机/邮箱!"));
+        dialog.onInitWidget(true);
+        edit(&dialog, "user")->setText(mail);
+        edit(&dialog, "pwd")->setText(mailCode);
+        click(&dialog, "pushButton");
+        QCOMPARE(tip(&dialog), QString("验证码错误!"));
+
+        QTimer::singleShot(0, &dialog, [&dialog] { click(&dialog, "closeBtn"); });
+        QCOMPARE(dialog.exec(), 0);
+    }
+};
+
+QTEST_MAIN(TestPersonalData)
+#include "TestPersonalData.moc"
