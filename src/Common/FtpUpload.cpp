@@ -101,9 +101,14 @@ bool FtpUploadJob::namesAreSafe()
         emit finished(UploadStep::BadName, m_request.folder());
         return false;
     }
-    for (const QString& path : qAsConst(m_request.files)) {
-        if (!isSafeName(path.section('/', -1))) {
-            emit finished(UploadStep::BadName, path);
+    if (!m_request.remoteNames.isEmpty() && m_request.remoteNames.size() != m_request.files.size()) {
+        emit finished(UploadStep::BadName, m_request.remoteNames.join(QLatin1Char(',')));
+        return false;
+    }
+    for (int i = 0; i < m_request.files.size(); ++i) {
+        const QString name = m_request.remoteName(i);
+        if (!isSafeName(name) || name.contains('/')) {
+            emit finished(UploadStep::BadName, m_request.remoteNames.isEmpty() ? m_request.files.at(i) : name);
             return false;
         }
     }
@@ -168,9 +173,10 @@ void FtpUploadJob::putFiles(void* handle, char* error)
     // A stalled or trickling transfer ends instead of keeping the upload from ever finishing.
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1024L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(m_request.stallSeconds));
-    for (const QString& path : qAsConst(m_request.files)) {
+    for (int i = 0; i < m_request.files.size(); ++i) {
+        const QString& path = m_request.files.at(i);
         QFile file(path);
-        const QString name = path.section('/', -1);
+        const QString name = m_request.remoteName(i);
         if (name.isEmpty() || !file.open(QIODevice::ReadOnly)) {
             emit finished(UploadStep::OpenFile, path);
             return;
