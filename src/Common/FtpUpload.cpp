@@ -1,22 +1,11 @@
 #include "Common/FtpUpload.h"
 
+#include "Common/CurlHandle.h"
+
 #include <QDebug>
 #include <QFile>
 
-#include <curl/curl.h>
-
 namespace {
-
-struct CurlHandle
-{
-    CURL* handle = curl_easy_init();
-    curl_slist* quote = nullptr;
-    ~CurlHandle()
-    {
-        curl_slist_free_all(quote);
-        curl_easy_cleanup(handle);
-    }
-};
 
 size_t readFromFile(char* buffer, size_t size, size_t count, void* file)
 {
@@ -74,9 +63,8 @@ FtpUploadJob::FtpUploadJob(const FtpUploadRequest& request)
     : m_request(request)
 {
     qRegisterMetaType<UploadStep>();
-    // Global set-up is not thread-safe: do it here, on the creating thread, before any run().
-    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    Q_UNUSED(curlReady);
+    // On the creating thread, before any run().
+    prepareCurl();
 }
 
 bool FtpUploadJob::isSafeName(const QString& name)
@@ -138,10 +126,10 @@ void FtpUploadJob::run()
 
     // Log in and make the folder; MKD of an existing folder fails, so nothing is mixed into it.
     const QByteArray root = serverUrl(m_request);
-    curl.quote = curl_slist_append(nullptr, ("MKD " + m_request.folder().toUtf8()).constData());
+    curl.list = curl_slist_append(nullptr, ("MKD " + m_request.folder().toUtf8()).constData());
     curl_easy_setopt(h, CURLOPT_URL, root.constData());
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(h, CURLOPT_QUOTE, curl.quote);
+    curl_easy_setopt(h, CURLOPT_QUOTE, curl.list);
     const CURLcode code = curl_easy_perform(h);
     if (code == CURLE_QUOTE_ERROR) {
         qDebug() << "服务器连接成功!";
