@@ -9,7 +9,7 @@
 
 using namespace ModelExchange;
 
-GetOutPutListThread::GetOutPutListThread() : QThread(nullptr) {}
+GetOutPutListThread::GetOutPutListThread() {}
 
 void GetOutPutListThread::run()
 {

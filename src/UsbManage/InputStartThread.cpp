@@ -8,7 +8,7 @@
 
 using namespace ModelExchange;
 
-InputStartThread::InputStartThread(QString path) : QThread(nullptr), filePath(std::move(path)) {}
+InputStartThread::InputStartThread(QString path) : filePath(std::move(path)) {}
 
 ModelConfigInfo InputStartThread::ObjectSerialze(QByteArray trailer)
 {

@@ -30,7 +30,7 @@ bool stagedDataFits(const DataManager* data)
 
 }  // namespace
 
-InputThread::InputThread() : QThread(nullptr) {}
+InputThread::InputThread() {}
 
 void InputThread::run()
 {

@@ -28,7 +28,7 @@ bool looksErased(const unsigned char* data)
 
 }  // namespace
 
-OutputThread::OutputThread(QString path) : QThread(nullptr), filePath(std::move(path)) {}
+OutputThread::OutputThread(QString path) : filePath(std::move(path)) {}
 
 QByteArray OutputThread::ObjectSerialze(ModelConfigInfo info)
 {
