@@ -2,6 +2,7 @@
 
 #include "Common/DataManager.h"
 #include "SimBus.h"
+#include "UsbManage/ImportStaging.h"
 #include "UsbManage/USBManager.h"
 
 #include <QString>
@@ -73,18 +74,10 @@ inline int countRequests(const SimTransmitter& tx, std::uint32_t command)
 // Empties what the model jobs read and write in the store.
 inline void clearModelState()
 {
+    ImportStaging::clear();
     DataManager* data = DataManager::GetInstance();
     data->deviceModels.clear();
     data->exportModels.clear();
-    data->importNames.clear();
-    data->importSlotMap.clear();
-    data->importModelNames.clear();
-    data->importModelData.clear();
-    data->importSystemData.clear();
-    data->importModelSize = 0;
-    data->importProductId = 0;
-    data->importInfoResult2 = 0;
-    data->importInfoResult4 = 0;
     data->importSameType = true;
     data->modelSlotCount = 0;
     data->moduleInputs.clear();
