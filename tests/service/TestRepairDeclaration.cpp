@@ -302,14 +302,11 @@ private slots:
         ConfirmationCloser closer;
         // The servers are awaited in local event loops: the button must stay off meanwhile.
         QPushButton* commit = child<QPushButton>(page.contactBlock(), "commitBtn");
-        QList<bool> enabledWhileRunning;
-        QTimer sampler;
-        connect(&sampler, &QTimer::timeout, [&] { enabledWhileRunning << commit->isEnabled(); });
-        sampler.start(1);
+        EnabledStates enabledWhileRunning(commit);
         QCOMPARE(submit(page), QString());
-        sampler.stop();
-        QVERIFY(!enabledWhileRunning.isEmpty());
-        QVERIFY(!enabledWhileRunning.contains(true));
+        enabledWhileRunning.stop();
+        QVERIFY(!enabledWhileRunning.seen.isEmpty());
+        QVERIFY(!enabledWhileRunning.seen.contains(true));
         QCOMPARE(closer.shown, 1);
         QVERIFY(!child<QLabel>(page.contactBlock(), "sucessLabel")->isHidden());
 
@@ -408,7 +405,7 @@ private slots:
         const QString phone = uniquePhone("15");
         const AppConfig saved = AppConfig::instance();
         if (failing == "web")
-            MySQLManager::GetInstance()->apiBaseUrl = QStringLiteral("http://127.0.0.1:%1/index.php?").arg(closedPort());
+            MySQLManager::GetInstance()->apiBaseUrl = unreachableApiBase();
         if (failing == "ftp") {
             AppConfig down = saved;
             down.setA.ftpPort = closedPort();
@@ -462,13 +459,9 @@ private slots:
     void typedTextIsStoredAndMailedAsTyped_data()
     {
         QTest::addColumn<QString>("value");
-        QTest::newRow("quote") << "O'Brien \"x\"";
-        QTest::newRow("backslash") << "C:\\dir\\ \\' \\";
+        addTypedTextRows();
         QTest::newRow("placeholder") << "%1 %2 %36";
         QTest::newRow("ampersand") << "A & B &amp; &lt;";
-        QTest::newRow("emoji") << "坏了😀";
-        QTest::newRow("markup") << "<b>x</b><script>alert(1)</script>";
-        QTest::newRow("2000 characters") << QString(1000, QChar(0x6c49)) + QString(1000, 'a');
     }
     void typedTextIsStoredAndMailedAsTyped()
     {

@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 #include <QTcpServer>
 #include <QUuid>
+#include <QtTest>
 
 QString AfterSales::uniquePhone(const QString& prefix)
 {
@@ -27,6 +28,26 @@ int AfterSales::closedPort()
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost);
     return probe.serverPort();
+}
+
+QString AfterSales::unreachableApiBase()
+{
+    return QStringLiteral("http://127.0.0.1:%1/index.php?").arg(closedPort());
+}
+
+void AfterSales::addTypedTextRows()
+{
+    QTest::newRow("quote") << "O'Brien \"x\"";
+    QTest::newRow("backslash") << "C:\\dir\\ \\' \\";
+    QTest::newRow("emoji") << "坏了😀";
+    QTest::newRow("markup") << "<b>x</b><script>alert(1)</script>";
+    QTest::newRow("2000 characters") << QString(1000, QChar(0x6c49)) + QString(1000, 'a');
+}
+
+AfterSales::EnabledStates::EnabledStates(const QWidget* widget)
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this, widget] { seen << widget->isEnabled(); });
+    m_timer.start(1);
 }
 
 QString AfterSales::writeFile(const QString& path, const QByteArray& data)
