@@ -8,6 +8,7 @@
 #include "devicepages/PageStyles.h"
 #include "devicepages/ProgressForm.h"
 #include "shell/ShowToopTipsForm.h"
+#include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
 
 #include <QCheckBox>
@@ -37,7 +38,7 @@ InputWidgetForm::InputWidgetForm(QWidget* parent)
     ui->setupUi(this);
     makeModalFrameless(this);
     centreOverMainWindow(this);
-    ui->closeBtn->setStyleSheet(PageStyles::closeButton());
+    ui->closeBtn->setStyleSheet(WindowLooks::closeButton());
 
     ui->scrollArea->setWidgetResizable(false);
     ui->scrollAreaWidgetContents->setMinimumSize(269, 381);

@@ -7,8 +7,8 @@
 #include "UsbManage/USBManager.h"
 #include "devicepages/DevicePages.h"
 #include "devicepages/OffineForm.h"
-#include "devicepages/PageStyles.h"
 #include "shell/ProgramEnd.h"
+#include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
 
 #include <QDebug>
@@ -39,8 +39,8 @@ OnLineForm::OnLineForm(QWidget* parent)
     deviceEntries = TransmitterTable::rows(readSendorTable(table));
 
     ui->photo->setText(tr("未检测到联机设备"));
-    ui->minBtn->setStyleSheet(PageStyles::minimiseButton());
-    ui->closeBtn->setStyleSheet(PageStyles::closeButton());
+    ui->minBtn->setStyleSheet(WindowLooks::minimiseButton());
+    ui->closeBtn->setStyleSheet(WindowLooks::closeButton());
     centreOverTopLevel(this, "QLoginForm");
 
     statusText = tr("未检测到联机设备");

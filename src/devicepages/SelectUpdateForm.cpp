@@ -3,11 +3,11 @@
 
 #include "Common/DataManager.h"
 #include "Common/LocalFileName.h"
-#include "devicepages/PageStyles.h"
 #include "devicepages/QGifWidgetForm.h"
 #include "devicepages/QVideoWidgetForm.h"
 #include "shell/ShowGifWidget.h"
 #include "shell/ShowToopTipsForm.h"
+#include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
 
 #include <QDebug>
@@ -49,7 +49,7 @@ SelectUpdateForm::SelectUpdateForm(QWidget* parent)
 {
     ui->setupUi(this);
     makeModalFrameless(this);
-    ui->closeBtn->setStyleSheet(PageStyles::closeButton());
+    ui->closeBtn->setStyleSheet(WindowLooks::closeButton());
     ui->textBrowserLeft->append(tr("1. 更新前请确认设备硬件是否兼容此版本。"));
     ui->textBrowserLeft->append(tr("2. 更新前请先备份模型数据，防止更新出错造成模型数据损失。"));
     ui->textBrowserLeft->append(tr("3. 建议更新前先下载详细的软件版本更新记录查看后再确定更新。"));

@@ -13,9 +13,10 @@
 #include "shell/DeviceJobs.h"
 #include "shell/ProgramEnd.h"
 #include "shell/WindowBackground.h"
+#include "shell/WindowLooks.h"
+#include "shell/WindowPlacement.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDebug>
 #include <QMenu>
 #include <QMouseEvent>
@@ -95,10 +96,8 @@ void MainWidget::onInitMainWidget()
         connect(button, &QPushButton::clicked, this, &MainWidget::onBtnBottomFunction);
     }
 
-    ui->miniBtn->setStyleSheet(QStringLiteral(
-        "QPushButton{border-image:url(:/Img/miniunselect.png);}QPushButton:hover{border-image:url(:/Img/miniselect.png);}"));
-    ui->canselBtn->setStyleSheet(QStringLiteral(
-        "QPushButton{border-image:url(:/Img/canselunselect.png);}QPushButton:hover{border-image:url(:/Img/canselselect .png);}"));
+    ui->miniBtn->setStyleSheet(WindowLooks::minimiseButton());
+    ui->canselBtn->setStyleSheet(WindowLooks::closeButton());
     connect(ui->miniBtn, &QPushButton::clicked, this, &MainWidget::onMiniBtnFunction);
     connect(ui->canselBtn, &QPushButton::clicked, this, &MainWidget::onCanselBtnFunction);
 
@@ -222,14 +221,7 @@ void MainWidget::onMenuBtnFunction()
     if (!name.isValid())
         return;
     personalCentre->onSetCurrentWidget(name.toInt());
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (qobject_cast<MainWidget*>(window)) {
-            personalCentre->move(window->x() + (window->width() - personalCentre->width()) / 2,
-                                 window->y() + (window->height() - personalCentre->height()) / 2);
-            break;
-        }
-    }
+    centreOverMainWindow(personalCentre);
     personalCentre->show();
     hide();
     sendNormalModeAfterJobs();

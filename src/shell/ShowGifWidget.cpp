@@ -5,6 +5,7 @@
 #include "Common/KVDAFtpTools.h"
 #include "Common/MySQLManager.h"
 #include "shell/ShowToopTipsForm.h"
+#include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
 
 #include <QMovie>
@@ -33,13 +34,9 @@ ShowGifWidget::ShowGifWidget(QWidget* parent)
 
     makeModalFrameless(this);
     // A top-level dialog now: centre it over the parent's window in screen coordinates.
-    const QWidget* over = parent->window();
-    const QPoint origin = over->mapToGlobal(QPoint(0, 0));
-    move(origin.x() + (over->width() - width()) / 2, origin.y() + (over->height() - height()) / 2);
+    centreOverWidget(this, parent->window());
 
-    ui->closeBtn->setStyleSheet(QStringLiteral(
-        "QPushButton{border-image:url(:/Img/canselunselect.png);}"
-        "QPushButton:hover{border-image:url(:/Img/canselselect .png);}"));
+    ui->closeBtn->setStyleSheet(WindowLooks::closeButton());
 
     timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &ShowGifWidget::handleTimeout);

@@ -1,6 +1,7 @@
 #include "shell/ShowToopTipsForm.h"
 #include "ui_ShowToopTipsForm.h"
 
+#include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -11,9 +12,7 @@ ShowToopTipsForm::ShowToopTipsForm(QWidget* parent)
 {
     ui->setupUi(this);
     makeModalFrameless(this);
-    ui->closeBtn->setStyleSheet(QStringLiteral(
-        "QPushButton{border-image:url(:/Img/canselunselect.png);}"
-        "QPushButton:hover{border-image:url(:/Img/canselselect .png);}"));
+    ui->closeBtn->setStyleSheet(WindowLooks::closeButton());
     centreOverMainWindow(this);
 }
 
