@@ -1,7 +1,7 @@
 #include "account/InforForm.h"
 #include "ui_InforForm.h"
 
-#include "account/WindowDrag.h"
+#include "shell/WindowDrag.h"
 #include "shell/WindowPlacement.h"
 
 #include <QGuiApplication>

@@ -6,9 +6,9 @@
 #include "account/Widget01Form.h"
 #include "account/Widget03Form.h"
 #include "account/Widget04Form.h"
-#include "account/WindowDrag.h"
 #include "shell/ProgramEnd.h"
 #include "shell/WindowBackground.h"
+#include "shell/WindowDrag.h"
 #include "shell/WindowLooks.h"
 
 PersoonlyClassForm::PersoonlyClassForm(QWidget* parent)

@@ -9,10 +9,10 @@
 #include "account/ButtonLooks.h"
 #include "account/CodeSender.h"
 #include "account/InforForm.h"
-#include "account/WindowDrag.h"
 #include "devicepages/OnLineForm.h"
 #include "shell/ProgramEnd.h"
 #include "shell/WindowBackground.h"
+#include "shell/WindowDrag.h"
 #include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
 

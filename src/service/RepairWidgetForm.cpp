@@ -3,9 +3,9 @@
 
 #include "service/ReportWidgetForm.h"
 #include "service/SelectWidgetForm.h"
+#include "shell/WindowDrag.h"
 #include "shell/WindowLooks.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 
 RepairWidgetForm::RepairWidgetForm(QWidget* parent)
@@ -68,6 +68,6 @@ void RepairWidgetForm::mouseMoveEvent(QMouseEvent*)
 
 void RepairWidgetForm::mouseReleaseEvent(QMouseEvent* event)
 {
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    settleArrowCursor();
     QWidget::mouseReleaseEvent(event);
 }

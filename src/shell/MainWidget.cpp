@@ -13,13 +13,13 @@
 #include "shell/DeviceJobs.h"
 #include "shell/ProgramEnd.h"
 #include "shell/WindowBackground.h"
+#include "shell/WindowDrag.h"
 #include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
 
 #include <QAction>
 #include <QDebug>
 #include <QMenu>
-#include <QMouseEvent>
 
 namespace {
 
@@ -75,6 +75,7 @@ MainWidget::MainWidget(QWidget* parent)
     , ui(new Ui::MainWidget)
 {
     ui->setupUi(this);
+    new WindowDrag(this);
     setWindowFlags(Qt::FramelessWindowHint);
     onInitMainWidget();
     onModifyButton(HomePage);
@@ -261,27 +262,4 @@ bool MainWidget::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void MainWidget::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    dragPosition = event->globalPos();
-    dragging = true;
-}
-
-void MainWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!dragging)
-        return;
-    move(pos() + event->globalPos() - dragPosition);
-    dragPosition = event->globalPos();
-}
-
-void MainWidget::mouseReleaseEvent(QMouseEvent* event)
-{
-    dragging = false;
-    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    QWidget::mouseReleaseEvent(event);
 }
