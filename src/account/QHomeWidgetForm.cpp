@@ -363,9 +363,7 @@ void QHomeWidgetForm::finishRemoval(RemovalNotice notice)
 
     if (notice == RemovalNotice::UpdateMayHaveFailed) {
         emit onSetCurrentIndex(0);
-        ShowToopTipsForm box;
-        box.onInitWidget(tr("提示"), tr("USB断开，更新可能失败"), tr("确定"), QString());
-        box.exec();
+        ShowToopTipsForm::tell(tr("USB断开，更新可能失败"));
     } else if (notice == RemovalNotice::CableUnplugged) {
         emit onSetCurrentIndex(0);
         showTip(tr("USB线已断开，请检查连接"));

@@ -8,6 +8,7 @@
 #include "devicepages/DevicePages.h"
 #include "devicepages/OffineForm.h"
 #include "shell/ProgramEnd.h"
+#include "shell/ShowToopTipsForm.h"
 #include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
 
@@ -90,7 +91,7 @@ void OnLineForm::reportDeniedOpen()
         return;
     m_deniedReported = true;
     qDebug() << USBManager::GetInstance()->openError();
-    DevicePages::tell(tr("发射机已连接，但本程序没有打开它的权限。请按 README 中“USB access on Linux”一节安装 "
+    ShowToopTipsForm::tell(tr("发射机已连接，但本程序没有打开它的权限。请按 README 中“USB access on Linux”一节安装 "
                          "udev 规则 tools/udev/70-tavlex-transmitter.rules，然后重新插拔发射机。"));
 }
 

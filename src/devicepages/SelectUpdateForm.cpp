@@ -204,9 +204,7 @@ bool SelectUpdateForm::requireChoice()
 {
     if (isSelected)
         return true;
-    ShowToopTipsForm box;
-    box.onInitWidget(tr("提示"), tr("请先选择固件..."), tr("确定"), QString());
-    box.exec();
+    ShowToopTipsForm::tell(tr("请先选择固件..."));
     return false;
 }
 
@@ -215,9 +213,8 @@ void SelectUpdateForm::sureBtn()
     if (!requireChoice())
         return;
     if (!notesText.isEmpty()) {
-        ShowToopTipsForm box;
-        box.onInitWidget(tr("提示"), notesText, tr("确定"), tr("取消"));
-        if (box.exec() != 1 || box.closeBtnUsed)
+        bool closeUsed = false;
+        if (ShowToopTipsForm::ask(notesText, tr("确定"), tr("取消"), &closeUsed) != 1 || closeUsed)
             return;
     }
     accept();

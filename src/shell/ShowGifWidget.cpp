@@ -13,17 +13,6 @@
 
 bool ShowGifWidget::dissNet = true;
 
-namespace {
-
-void tellUser(const QString& text)
-{
-    ShowToopTipsForm box;
-    box.onInitWidget(ShowGifWidget::tr("提示"), text, ShowGifWidget::tr("确定"), QString());
-    box.exec();
-}
-
-} // namespace
-
 ShowGifWidget::ShowGifWidget(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::ShowGifWidget)
@@ -82,7 +71,7 @@ void ShowGifWidget::initDownFile(const QString& path)
 void ShowGifWidget::initDownFile(const QString& dir, const QString& name)
 {
     if (name.isEmpty()) {
-        tellUser(tr("请选择要更新的文件..."));
+        ShowToopTipsForm::tell(tr("请选择要更新的文件..."));
         m_refused = true;
         return;
     }
@@ -138,7 +127,7 @@ void ShowGifWidget::handleTimeout()
     MySQLManager* server = MySQLManager::GetInstance();
     if (!server->connectStatus() && dissNet) {
         dissNet = false;
-        tellUser(tr("网络异常，请保证网络是否正常!"));
+        ShowToopTipsForm::tell(tr("网络异常，请保证网络是否正常!"));
     }
     if (server->connectStatus() && !dissNet) {
         dissNet = true;

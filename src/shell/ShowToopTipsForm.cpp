@@ -34,6 +34,22 @@ void ShowToopTipsForm::onInitWidget(const QString& title, const QString& text, c
     ui->pushButton02->setVisible(!cancelText.isEmpty());
 }
 
+int ShowToopTipsForm::ask(const QString& text, const QString& okText, const QString& cancelText,
+                          bool* closeUsed)
+{
+    ShowToopTipsForm box;
+    box.onInitWidget(tr("提示"), text, okText, cancelText);
+    const int result = box.exec();
+    if (closeUsed)
+        *closeUsed = box.closeBtnUsed;
+    return result;
+}
+
+void ShowToopTipsForm::tell(const QString& text)
+{
+    ask(text, tr("确定"), QString());
+}
+
 void ShowToopTipsForm::closeEvent(QCloseEvent* event)
 {
     event->accept();
