@@ -10,6 +10,7 @@
 #include "support/FileDialogAnswerer.h"
 #include "support/AfterSales.h"
 #include "support/LocalServers.h"
+#include "support/ServerAccounts.h"
 
 #include <QComboBox>
 #include <QJsonArray>
@@ -21,6 +22,8 @@
 #include <QtTest>
 
 using namespace AfterSales;
+using ServerAccounts::uniquePhone;
+using ServerAccounts::uniqueMail;
 
 namespace {
 
@@ -102,10 +105,10 @@ private slots:
     void init()
     {
         m_phone = uniquePhone("17");
-        m_desk = uniqueAddress("feedback");
+        m_desk = uniqueMail("feedback");
         DataManager* data = DataManager::GetInstance();
         data->userContact = QStringList{m_phone, "pilot@tavlex.test", "wx-pilot", "20002", "fb.pilot", "示例路1号"};
-        data->mail.feedbackMailTo = QStringList{m_desk, uniqueAddress("feedback")};
+        data->mail.feedbackMailTo = QStringList{m_desk, uniqueMail("feedback")};
     }
     void cleanup()
     {

@@ -14,6 +14,7 @@
 #include "support/AfterSales.h"
 #include "support/LocalServers.h"
 #include "support/MessageBoxAnswerer.h"
+#include "support/ServerAccounts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,8 @@
 #include <QtTest>
 
 using namespace AfterSales;
+using ServerAccounts::uniquePhone;
+using ServerAccounts::uniqueMail;
 
 namespace {
 
@@ -151,8 +154,8 @@ private slots:
     }
     void init()
     {
-        m_desk = uniqueAddress("repair");
-        DataManager::GetInstance()->mail.repairMailTo = QStringList{m_desk, uniqueAddress("repair")};
+        m_desk = uniqueMail("repair");
+        DataManager::GetInstance()->mail.repairMailTo = QStringList{m_desk, uniqueMail("repair")};
         DataManager::GetInstance()->userContact =
             QStringList{"13800000000", "pilot@tavlex.test", "wx-pilot", "20002", "", "示例市示例路1号"};
     }

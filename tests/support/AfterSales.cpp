@@ -6,22 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTcpServer>
-#include <QUuid>
 #include <QtTest>
-
-QString AfterSales::uniquePhone(const QString& prefix)
-{
-    return prefix + QString::number(QRandomGenerator::global()->bounded(100000000, 999999999));
-}
-
-QString AfterSales::uniqueAddress(const QString& name)
-{
-    return QStringLiteral("%1-%2@tavlex.test").arg(name, QUuid::createUuid().toString(QUuid::Id128).left(10));
-}
 
 int AfterSales::closedPort()
 {

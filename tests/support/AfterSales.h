@@ -11,10 +11,6 @@
 // servers of the local server set received, and children of forms by object name.
 namespace AfterSales {
 
-// An 11-digit phone number starting with prefix (2 digits), new for each call.
-QString uniquePhone(const QString& prefix);
-// An e-mail address of the test domain, new for each call.
-QString uniqueAddress(const QString& name);
 // A loopback port on which nothing listens.
 int closedPort();
 // A web table API address on which nothing listens.
