@@ -151,7 +151,7 @@ private slots:
     void init() { SimModels::clearModelState(); }
     void cleanup()
     {
-        SimModels::detachAll();
+        DeviceAttach::detachAll();
         m_tx.reset();
     }
 

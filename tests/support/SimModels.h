@@ -56,12 +56,6 @@ inline std::shared_ptr<SimTransmitter> attachNew(std::uint16_t productId, const 
     return tx;
 }
 
-inline void detachAll()
-{
-    USBManager::GetInstance()->onFunctionClose();
-    SimBus::instance().unplugAll();
-}
-
 // The commands of one number the transmitter received.
 inline int countRequests(const SimTransmitter& tx, std::uint32_t command)
 {
