@@ -10,6 +10,7 @@
 #include "account/ServerLink.h"
 #include "shell/DeviceJobs.h"
 #include "shell/ShowToopTipsForm.h"
+#include "shell/WindowLooks.h"
 
 #include <hidapi.h>
 
@@ -63,10 +64,10 @@ QHomeWidgetForm::QHomeWidgetForm(QWidget* parent)
     for (QPushButton* shortcut : {ui->pushButton02, ui->pushButton03, ui->pushButton04})
         shortcut->setStyleSheet(pictureButtonStyle(
             "QPushButton", QStringLiteral(":/Img/LoginCan.png"), QStringLiteral(":/Img/LoginBtnHos.png")));
-    ui->leftBtn->setStyleSheet(QStringLiteral("QPushButton{border-image: url(:/Img/leftNormal.png);}"
-                                              "QPushButton:hover{border-image: url(:/Img/leftHover.png);}"));
-    ui->rightBtn->setStyleSheet(QStringLiteral("QPushButton{border-image: url(:/Img/rightNormal.png);}"
-                                               "QPushButton:hover{border-image: url(:/Img/rightHover.png);}"));
+    ui->leftBtn->setStyleSheet(
+        WindowLooks::pictureButton(QStringLiteral(":/Img/leftNormal.png"), QStringLiteral(":/Img/leftHover.png")));
+    ui->rightBtn->setStyleSheet(
+        WindowLooks::pictureButton(QStringLiteral(":/Img/rightNormal.png"), QStringLiteral(":/Img/rightHover.png")));
 
     connect(ui->leftBtn, &QPushButton::clicked, this, &QHomeWidgetForm::onTurnLeftBtn);
     connect(ui->pushButton, &QPushButton::clicked, this, &QHomeWidgetForm::onTurnHttpBtn);

@@ -43,8 +43,7 @@ const PageFaces kFaces[] = {
 
 QString normalFace(int index)
 {
-    return QStringLiteral("QPushButton{border-image:url(%1);}QPushButton:hover{border-image:url(%2);}")
-        .arg(QLatin1String(kFaces[index].normal), QLatin1String(kFaces[index].selected));
+    return WindowLooks::pictureButton(QLatin1String(kFaces[index].normal), QLatin1String(kFaces[index].selected));
 }
 
 QString selectedFace(int index)
