@@ -98,14 +98,15 @@ bool readStorageInfo()
 {
     USBManager* usb = USBManager::GetInstance();
     clearReply();
-    for (const ProtocolWindow storage(500); storage.running();) {
+    for (const ProtocolWindow storage(500);;) {
         if (reply().command == CmdModelInfo)
             return true;
+        if (storage.expired())
+            return false;
         clearReply();
         send(CmdModelInfo, DirRead);
         usb->readBuffReport();
     }
-    return false;
 }
 
 void waitOut(const ProtocolWindow& window)

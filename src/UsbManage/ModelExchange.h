@@ -38,8 +38,9 @@ bool enterExportMode();
 // Settles the transmitter into model-transfer mode: asks until it echoes a mode, then lets the
 // whole 500 ms window pass, which the transmitter needs to settle.
 void settleTransferMode();
-// Asks for the model storage's layout within 500 ms, starting from an empty reply record;
-// true when it answered, the reply then in reply().
+// Asks for the model storage's layout within 500 ms, starting from an empty reply record and
+// looking at the record once more after the window's last read; true when it answered, the
+// reply then in reply().
 bool readStorageInfo();
 // Sleeps out what is left of a window that a step waits out in full.
 void waitOut(const ProtocolWindow& window);
