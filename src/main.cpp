@@ -1,5 +1,6 @@
 #include "Common/DataManager.h"
 #include "Common/MySQLManager.h"
+#include "Common/QtOwnTexts.h"
 #include "Common/RegionTest.h"
 #include "Common/StartupSettings.h"
 #include "InitForm.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     const StartupSettings settings = StartupSettings::read(data->settingFilePath());
     if (settings.english())
         data->isEnglish = true;
+    QtOwnTexts::follow(data->isEnglish);
     qDebug() << "the system/key :" << settings.key;
 
     // Built on every start: it reads the settings and fetches its terms files even when unseen.

@@ -4,6 +4,7 @@
 #include "Common/AccountRecord.h"
 #include "Common/DataManager.h"
 #include "Common/KVDAFtpTools.h"
+#include "Common/QtOwnTexts.h"
 #include "Common/MySQLManager.h"
 #include "UsbManage/USBManager.h"
 #include "account/ButtonLooks.h"
@@ -292,6 +293,7 @@ void QLoginForm::onLanBtnFun()
         loginTranslator->load(QStringLiteral(":/en.qm"));
         QApplication::installTranslator(loginTranslator);
     }
+    QtOwnTexts::follow(data->isEnglish);
     retranlateUi();
 }
 

@@ -350,6 +350,7 @@ private slots:
         QCOMPARE(form.text("modeBtn"), QString("Offline mode"));
         QCOMPARE(form.user()->placeholderText(), QString("(+86) mobile number / e-mail"));
         QCOMPARE(form.dialog.windowTitle(), QString("TAVLEX Assistant"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Open"), QString("Open"));
         // The log-in stores the choice.
         const QString account = newPhone();
         form.logIn(form.requestCode(account));
@@ -360,6 +361,8 @@ private slots:
         QCOMPARE(language->text(), QString("English"));
         QCOMPARE(form.text("label"), QString("验证码登录"));
         QCOMPARE(QCoreApplication::translate("QLoginForm", "验证码登录"), QString("验证码登录"));
+        // Qt's own dialogs (the file dialogs of the pages) speak the same language.
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Open"), QString("打开"));
     }
 
     void opensInEnglishWhenChosenBefore()

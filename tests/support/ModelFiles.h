@@ -12,7 +12,9 @@ namespace ModelFiles {
 
 inline void setWord(QByteArray& bytes, int offset, quint32 value)
 {
-    qToLittleEndian<quint32>(value, bytes.data() + offset);
+    char word[4];
+    qToLittleEndian<quint32>(value, word);
+    bytes.replace(offset, 4, word, 4);
 }
 
 inline quint32 wordAt(const QByteArray& bytes, int offset)
