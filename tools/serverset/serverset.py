@@ -17,6 +17,7 @@ import argparse
 import configparser
 import os
 import pathlib
+import pwd
 import secrets
 import shutil
 import signal
@@ -29,6 +30,8 @@ import cloudset
 
 HERE = pathlib.Path(__file__).resolve().parent
 PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+# The database server lives in /usr/sbin, which is not on an ordinary user's PATH on Debian.
+MARIADBD = shutil.which("mariadbd") or shutil.which("mariadbd", path="/usr/sbin:/usr/local/sbin")
 ATTACHMENT_FOLDERS = [
     "qorvel/NewTavlex AssistantV3.2/4Maintenance Center/attachment",
     "qorvel/NewTavlex AssistantV3.2/6Feedback/attachment",
@@ -77,10 +80,16 @@ class ServerSet:
         socket_path = base / "mysqld.sock"
         port = free_port()
         as_root = ["--user=root"] if os.geteuid() == 0 else []
+        # The administrator account logs in over the socket as the system user running the set,
+        # which is root only when the set runs as root.
+        admin = pwd.getpwuid(os.geteuid()).pw_name
         subprocess.run(["mariadb-install-db", "--no-defaults", "--datadir=%s" % data,
-                        "--auth-root-authentication-method=socket", "--skip-test-db", "--force"]
+                        "--auth-root-authentication-method=socket",
+                        "--auth-root-socket-user=%s" % admin, "--skip-test-db", "--force"]
                        + as_root, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
-        self.spawn("mariadb", ["mariadbd", "--no-defaults", "--datadir=%s" % data,
+        if not MARIADBD:
+            raise RuntimeError("mariadbd not found (package mariadb-server)")
+        self.spawn("mariadb", [MARIADBD, "--no-defaults", "--datadir=%s" % data,
                                "--socket=%s" % socket_path, "--port=%d" % port,
                                "--bind-address=127.0.0.1", "--pid-file=%s" % (base / "mysqld.pid"),
                                "--log-error=%s" % (base / "err.log"), "--skip-name-resolve",
@@ -88,7 +97,7 @@ class ServerSet:
                    "mariadb.log")
         deadline = time.monotonic() + 60
         while subprocess.run(["mariadb-admin", "--no-defaults", "--socket=%s" % socket_path,
-                              "-uroot", "ping"], stdout=subprocess.DEVNULL,
+                              "--user=%s" % admin, "ping"], stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL).returncode != 0:
             if time.monotonic() > deadline:
                 raise RuntimeError("MariaDB did not start; see %s" % (base / "err.log"))
@@ -100,8 +109,8 @@ class ServerSet:
                  "GRANT ALL ON %s.* TO '%s'@'127.0.0.1';\n"
                  "USE %s;\n" % (database, user, password, database, user, database)
                  + (HERE / "schema.sql").read_text())
-        subprocess.run(["mariadb", "--no-defaults", "--socket=%s" % socket_path, "-uroot"],
-                       input=setup.encode(), check=True)
+        subprocess.run(["mariadb", "--no-defaults", "--socket=%s" % socket_path,
+                        "--user=%s" % admin], input=setup.encode(), check=True)
         self.config["ServerSetA"].update({
             "SqlDriver": "QMYSQL", "SqlHost": "127.0.0.1", "SqlPort": str(port),
             "SqlUser": user, "SqlPassword": password, "SqlDatabase": database})
