@@ -46,7 +46,7 @@ void GetOutPutListThread::run()
     qDebug() << "GetOutPutListThread start!";
     int slotCount = -1;
     clearReply();
-    for (const ProtocolWindow storage(500); storage.running();) {
+    for (const ProtocolWindow storage(500);;) {
         if (reply().command == CmdModelInfo) {
             const ModelStorageInfo info = ModelStorageInfo::fromData(reply().data);
             int capacity = 0;
@@ -61,6 +61,8 @@ void GetOutPutListThread::run()
             }
             break;
         }
+        if (storage.expired())
+            break;
         clearReply();
         send(CmdModelInfo, DirRead);
         usb->readBuffReport();
@@ -73,7 +75,7 @@ void GetOutPutListThread::run()
         emit sendProgress(int(i / float(slotCount) * 100.0));
         bool named = false;
         clearReply();
-        for (const ProtocolWindow name(500); name.running();) {
+        for (const ProtocolWindow name(500);;) {
             if (reply().command == CmdModelName && reply().result2 == quint64(i)) {
                 const QString text = ModelReplies::slotName(reply().data, reply().result3);
                 data->deviceModels.append({text, i, 1});
@@ -81,6 +83,8 @@ void GetOutPutListThread::run()
                 named = true;
                 break;
             }
+            if (name.expired())
+                break;
             if (reply().command == CmdModelName) {
                 clearReply();  // a late answer for another slot
                 continue;
@@ -94,7 +98,7 @@ void GetOutPutListThread::run()
 
     const QList<modelShowList> bySlot = data->deviceModels;
     clearReply();
-    for (const ProtocolWindow order(500); order.running();) {
+    for (const ProtocolWindow order(500);;) {
         if (reply().command == CmdModelOrder) {
             // An order that names slots the list does not hold is dropped: slot order stays.
             QList<modelShowList> ordered;
@@ -102,6 +106,8 @@ void GetOutPutListThread::run()
                 data->deviceModels = ordered;
             break;
         }
+        if (order.expired())
+            break;
         send(CmdModelOrder, DirRead);
         usb->readBuffReport();
     }

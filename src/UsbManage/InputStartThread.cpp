@@ -53,11 +53,13 @@ void InputStartThread::run()
 
     bool storageAnswered = false;
     clearReply();
-    for (const ProtocolWindow storage(500); storage.running();) {
+    for (const ProtocolWindow storage(500);;) {
         if (reply().command == CmdModelInfo) {
             storageAnswered = true;
             break;
         }
+        if (storage.expired())
+            break;
         clearReply();
         send(CmdModelInfo, DirRead);
         usb->readBuffReport();

@@ -68,11 +68,13 @@ void OutputThread::run()
 
     bool exportMode = false;
     clearReply();
-    for (const ProtocolWindow mode(500); mode.running();) {
+    for (const ProtocolWindow mode(500);;) {
         if (reply().command == CmdSetMode && reply().result2 == ModeModelExport) {
             exportMode = true;
             break;
         }
+        if (mode.expired())
+            break;
         const bool otherMode = reply().command == CmdSetMode;
         clearReply();
         if (otherMode)
@@ -93,7 +95,7 @@ void OutputThread::run()
     quint32 modelSize = 0;
     bool storageRead = false;
     clearReply();
-    for (const ProtocolWindow storage(500); storage.running();) {
+    for (const ProtocolWindow storage(500);;) {
         if (reply().command == CmdModelInfo) {
             const ModelStorageInfo storageInfo = ModelStorageInfo::fromData(reply().data);
             slotCount = storageInfo.slotCount;
@@ -108,6 +110,8 @@ void OutputThread::run()
             storageRead = true;
             break;
         }
+        if (storage.expired())
+            break;
         clearReply();
         send(CmdModelInfo, DirRead);
         usb->readBuffReport();
@@ -131,12 +135,14 @@ void OutputThread::run()
         qDebug() << "OutputThread: model" << model.slot << model.name;
         send(CmdModelName, DirRead, quint64(model.slot));
         usb->readBuffReport();
-        for (const ProtocolWindow name(500); name.running();) {
+        for (const ProtocolWindow name(500);;) {
             // A late answer for the previous model would give this one its length.
             if (reply().command == CmdModelName && reply().result2 == quint64(model.slot)) {
                 nameLengths.append(int(reply().result3));
                 break;
             }
+            if (name.expired())
+                break;
             clearReply();
             send(CmdModelName, DirRead, quint64(model.slot));
             usb->readBuffReport();
@@ -230,7 +236,7 @@ bool OutputThread::readBlock(quint64 block, quint32 size, QByteArray* out)
         const quint32 length = qMin<quint32>(size - offset, ChunkSize);
         clearReply();
         bool acknowledged = false;
-        for (const ProtocolWindow chunk(1000); chunk.running();) {
+        for (const ProtocolWindow chunk(1000);;) {
             if (reply().command == CmdModelData && reply().result1 == DirRead
                 && reply().result3 == offset) {
                 out->append(reinterpret_cast<const char*>(reply().data), int(length));
@@ -238,6 +244,8 @@ bool OutputThread::readBlock(quint64 block, quint32 size, QByteArray* out)
                 acknowledged = true;
                 break;
             }
+            if (chunk.expired())
+                break;
             clearReply();
             send(CmdModelData, DirRead, block, offset, length);
             usb->readBuffReport();
