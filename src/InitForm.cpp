@@ -71,13 +71,15 @@ void InitForm::onInitTimeFun()
     KVDAFtpTools::GetInstance();
     ses::GetInstance();
 
-    // Listening before the start: a list whose files are all unchanged ends inside the call.
-    listen(true);
-    startServerFiles();
-
+    // Watching before the start: the first file's information is awaited inside the call, and a
+    // network that is down must be noticed within a second, not after that wait.
     watchdogTimer = new QTimer;
     connect(watchdogTimer, &QTimer::timeout, this, &InitForm::handleTimeout);
     watchdogTimer->start(1000);
+
+    // Listening before the start: a list whose files are all unchanged ends inside the call.
+    listen(true);
+    startServerFiles();
 }
 
 void InitForm::listen(bool on)
@@ -188,9 +190,7 @@ void InitForm::onDownLoadNext(int)
 
 bool InitForm::offerUpdate()
 {
-    ShowToopTipsForm box;
-    box.onInitWidget(tr("提示"), tr("检测到有新版本发布，请升级后使用!"), tr("确定"), QString());
-    if (box.exec() != 1) {
+    if (ShowToopTipsForm::ask(tr("检测到有新版本发布，请升级后使用!"), tr("确定"), QString()) != 1) {
         ProgramEnd::now(0);
         return false;
     }
@@ -212,27 +212,20 @@ void InitForm::startInstaller()
     const QString path = data->dirs.fileDir + name;
     switch (name.isEmpty() ? InstallerCheck::Missing : checkInstaller(path, data->installerSha256)) {
     case InstallerCheck::Missing:
-        tellUser(tr("未找到新版本安装包：%1").arg(path));
+        ShowToopTipsForm::tell(tr("未找到新版本安装包：%1").arg(path));
         break;
     case InstallerCheck::NoChecksum:
     case InstallerCheck::Mismatch:
-        tellUser(tr("新版本安装包未能通过校验，没有启动。安装包位于：%1").arg(path));
+        ShowToopTipsForm::tell(tr("新版本安装包未能通过校验，没有启动。安装包位于：%1").arg(path));
         QDesktopServices::openUrl(QUrl::fromLocalFile(data->dirs.fileDir));
         break;
     case InstallerCheck::Verified:
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
         if (!ProgramEnd::startDetached(path, QCoreApplication::arguments()))
-            tellUser(tr("新版本安装包无法启动：%1").arg(path));
+            ShowToopTipsForm::tell(tr("新版本安装包无法启动：%1").arg(path));
         break;
     }
     ProgramEnd::quitEventLoop(0);
-}
-
-void InitForm::tellUser(const QString& text)
-{
-    ShowToopTipsForm box;
-    box.onInitWidget(tr("提示"), text, tr("确定"), QString());
-    box.exec();
 }
 
 void InitForm::openMainWindow()
@@ -265,14 +258,15 @@ void InitForm::goOffline()
         watchdogTimer->stop();
     DataManager::GetInstance()->onDownLoadNext(true);
     hide();
-    ShowToopTipsForm box;
-    box.onInitWidget(tr("提示"), tr("网络异常/服务器繁忙!"), tr("脱机应用"), tr("稍后再试"));
-    if (box.exec() != 1) {
+    if (ShowToopTipsForm::ask(tr("网络异常/服务器繁忙!"), tr("脱机应用"), tr("稍后再试")) != 1) {
         ProgramEnd::now(0);
         return;
     }
     OnLineForm offline;
     offline.exec();
+    // The window returns through its log-in button; with the splash hidden nothing would be left
+    // on screen, so the program starts anew and the start-up leads to the log-in again.
+    ProgramEnd::restart();
 }
 
 void InitForm::on_closeBtn_clicked()

@@ -1,12 +1,12 @@
 #include "service/AttachmentPicker.h"
 
 #include "service/AccountItem.h"
+#include "shell/FileDialogs.h"
 #include "shell/ShowToopTipsForm.h"
 
 #include <QComboBox>
 #include <QDebug>
 #include <QEvent>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -30,7 +30,7 @@ AttachmentPicker::AttachmentPicker(QComboBox* box, QPushButton* summary, QWidget
 
 void AttachmentPicker::onFindFileBtn()
 {
-    const QString path = QFileDialog::getOpenFileName(m_dialogParent, tr("选择文件"), QStringLiteral("/"));
+    const QString path = FileDialogs::openFileName(m_dialogParent, tr("选择文件"), QStringLiteral("/"));
     qDebug() << "path=" << path;
     if (!path.isEmpty())
         addFile(path);
@@ -40,10 +40,10 @@ bool AttachmentPicker::addFile(const QString& path)
 {
     switch (m_attachments.add(path)) {
     case AttachmentList::AddResult::Unreadable:
-        showMessage(tr("无法读取该文件，请重新选择!"));
+        ShowToopTipsForm::tell(tr("无法读取该文件，请重新选择!"));
         return false;
     case AttachmentList::AddResult::TooLarge:
-        showMessage(tr("附件最多上传大小为50M，请注意上传文件大小!"));
+        ShowToopTipsForm::tell(tr("附件最多上传大小为50M，请注意上传文件大小!"));
         showSummary();
         return false;
     case AttachmentList::AddResult::Added:
@@ -94,13 +94,6 @@ bool AttachmentPicker::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_summary && event->type() == QEvent::Enter)
         m_box->showPopup();
     return QObject::eventFilter(watched, event);
-}
-
-void AttachmentPicker::showMessage(const QString& text)
-{
-    ShowToopTipsForm box;
-    box.onInitWidget(tr("提示"), text, tr("确定"), QString());
-    box.exec();
 }
 
 void AttachmentPicker::showSummary()

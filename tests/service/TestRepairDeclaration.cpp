@@ -14,18 +14,23 @@
 #include "support/AfterSales.h"
 #include "support/LocalServers.h"
 #include "support/MessageBoxAnswerer.h"
+#include "support/ServerAccounts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
 
 using namespace AfterSales;
+using ServerAccounts::uniquePhone;
+using ServerAccounts::uniqueMail;
 
 namespace {
 
@@ -151,8 +156,8 @@ private slots:
     }
     void init()
     {
-        m_desk = uniqueAddress("repair");
-        DataManager::GetInstance()->mail.repairMailTo = QStringList{m_desk, uniqueAddress("repair")};
+        m_desk = uniqueMail("repair");
+        DataManager::GetInstance()->mail.repairMailTo = QStringList{m_desk, uniqueMail("repair")};
         DataManager::GetInstance()->userContact =
             QStringList{"13800000000", "pilot@tavlex.test", "wx-pilot", "20002", "", "示例市示例路1号"};
     }
@@ -198,6 +203,35 @@ private slots:
         add->click();
         QCOMPARE(answerer.texts, QStringList{"仅支持添加10个产品，更多产品请再次申报或联系客服!"});
         QCOMPARE(page.products().size(), 10);
+    }
+
+    // A wheel turned over a box while scrolling down the form scrolls the form and changes no
+    // choice; a box the user has clicked into still takes the wheel.
+    void wheelOverTheFormScrollsWithoutChangingAChoice()
+    {
+        ReportWidgetForm page(nullptr);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* model = child<QComboBox>(page.products().first(), "comboBox01");
+        model->setCurrentIndex(1);
+        QScrollBar* scroll = page.findChild<QScrollArea*>("scrollArea")->verticalScrollBar();
+        const auto turn = [model] {
+            const QPoint at = model->rect().center();
+            QWheelEvent wheel(QPointF(at), QPointF(model->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(model, &wheel);
+        };
+
+        turn();
+        QCOMPARE(model->currentIndex(), 1);
+        QVERIFY(scroll->value() > 0);
+        QVERIFY(!model->hasFocus());
+
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        model->setFocus();
+        turn();
+        QCOMPARE(model->currentIndex(), 2);
     }
 
     // Each check on its own, in the order they run; the form stays as it was.
@@ -302,14 +336,11 @@ private slots:
         ConfirmationCloser closer;
         // The servers are awaited in local event loops: the button must stay off meanwhile.
         QPushButton* commit = child<QPushButton>(page.contactBlock(), "commitBtn");
-        QList<bool> enabledWhileRunning;
-        QTimer sampler;
-        connect(&sampler, &QTimer::timeout, [&] { enabledWhileRunning << commit->isEnabled(); });
-        sampler.start(1);
+        EnabledStates enabledWhileRunning(commit);
         QCOMPARE(submit(page), QString());
-        sampler.stop();
-        QVERIFY(!enabledWhileRunning.isEmpty());
-        QVERIFY(!enabledWhileRunning.contains(true));
+        enabledWhileRunning.stop();
+        QVERIFY(!enabledWhileRunning.seen.isEmpty());
+        QVERIFY(!enabledWhileRunning.seen.contains(true));
         QCOMPARE(closer.shown, 1);
         QVERIFY(!child<QLabel>(page.contactBlock(), "sucessLabel")->isHidden());
 
@@ -408,7 +439,7 @@ private slots:
         const QString phone = uniquePhone("15");
         const AppConfig saved = AppConfig::instance();
         if (failing == "web")
-            MySQLManager::GetInstance()->apiBaseUrl = QStringLiteral("http://127.0.0.1:%1/index.php?").arg(closedPort());
+            MySQLManager::GetInstance()->apiBaseUrl = unreachableApiBase();
         if (failing == "ftp") {
             AppConfig down = saved;
             down.setA.ftpPort = closedPort();
@@ -462,13 +493,9 @@ private slots:
     void typedTextIsStoredAndMailedAsTyped_data()
     {
         QTest::addColumn<QString>("value");
-        QTest::newRow("quote") << "O'Brien \"x\"";
-        QTest::newRow("backslash") << "C:\\dir\\ \\' \\";
+        addTypedTextRows();
         QTest::newRow("placeholder") << "%1 %2 %36";
         QTest::newRow("ampersand") << "A & B &amp; &lt;";
-        QTest::newRow("emoji") << "坏了😀";
-        QTest::newRow("markup") << "<b>x</b><script>alert(1)</script>";
-        QTest::newRow("2000 characters") << QString(1000, QChar(0x6c49)) + QString(1000, 'a');
     }
     void typedTextIsStoredAndMailedAsTyped()
     {
