@@ -202,12 +202,14 @@ void GetDeviceInfoThread::run()
 
     // RF module: no answer is no failure.
     reply.command = 0;
-    for (ProtocolWindow window(StepWindowMs); window.running(); ) {
+    for (ProtocolWindow window(StepWindowMs);; ) {
         if (reply.command == CmdGetRfInfo) {
             reply.command = 0;
             storeRfInfo(reply.data);
             break;
         }
+        if (window.expired())
+            break;
         sendCommand(link, CmdGetRfInfo);
         link->readBuffReport();
         ProtocolClock::sleepMs(PassPauseMs);
@@ -261,9 +263,9 @@ void GetDeviceInfoThread::run()
         link->readBuffReport();
     }
 
+    // The receiver's answer came: however long reading it and leaving the link took, the job
+    // succeeded.
     onExitFunction();
-    if (receiverWindow.expired())
-        return failByTimeout(false);
     emit sendProgress(100);
     emit sendCusse(tr(""));
     qDebug() << "GetDeviceInfoThread OK!";

@@ -54,7 +54,7 @@ void GetOutPutListThread::run()
         emit sendProgress(int(i / float(slotCount) * 100.0));
         bool named = false;
         clearReply();
-        for (const ProtocolWindow name(500); name.running();) {
+        for (const ProtocolWindow name(500);;) {
             if (reply().command == CmdModelName && reply().result2 == quint64(i)) {
                 const QString text = ModelReplies::slotName(reply().data, reply().result3);
                 data->deviceModels.append({text, i, 1});
@@ -62,6 +62,8 @@ void GetOutPutListThread::run()
                 named = true;
                 break;
             }
+            if (name.expired())
+                break;
             if (reply().command == CmdModelName) {
                 clearReply();  // a late answer for another slot
                 continue;
@@ -75,7 +77,7 @@ void GetOutPutListThread::run()
 
     const QList<modelShowList> bySlot = data->deviceModels;
     clearReply();
-    for (const ProtocolWindow order(500); order.running();) {
+    for (const ProtocolWindow order(500);;) {
         if (reply().command == CmdModelOrder) {
             // An order that names slots the list does not hold is dropped: slot order stays.
             QList<modelShowList> ordered;
@@ -83,6 +85,8 @@ void GetOutPutListThread::run()
                 data->deviceModels = ordered;
             break;
         }
+        if (order.expired())
+            break;
         send(CmdModelOrder, DirRead);
         usb->readBuffReport();
     }

@@ -77,7 +77,7 @@ GeterUpdateJob::Handshake GeterUpdateJob::linkReceiver()
     USBManager* link = USBManager::GetInstance();
     ReceiveFormat& reply = link->receiveFormat;
     reply.command = 0;
-    for (ProtocolWindow window(HandshakeWindowMs); window.running();) {
+    for (ProtocolWindow window(HandshakeWindowMs);;) {
         qDebug() << "开始更新接收机";
         if (reply.command == CmdSetMode) {
             if (reply.result2 == ModeRefused && reply.result3 == ModeRefusedMark)
@@ -88,6 +88,8 @@ GeterUpdateJob::Handshake GeterUpdateJob::linkReceiver()
             window.waitOut();
             break;
         }
+        if (window.expired())
+            break;
         reply.command = 0;
         sendCommand(link, CmdSetMode, 0, ModeRxLink);
         link->readBuff();
@@ -110,7 +112,7 @@ bool GeterUpdateJob::writeBlocks()
         if (m_forced)
             reply.command = 0;
         bool acknowledged = false;
-        for (ProtocolWindow window(BlockWindowMs); window.running();) {
+        for (ProtocolWindow window(BlockWindowMs);;) {
             if (reply.command == CmdRxWriteBlock) {
                 if (reply.result1 == 1 && reply.result3 == quint64(offset)) {
                     reply.command = 0;
@@ -126,6 +128,8 @@ bool GeterUpdateJob::writeBlocks()
                     break;
                 }
             }
+            if (window.expired())
+                break;
             sendCommand(link, CmdRxWriteBlock, 1, checksum, quint64(offset), quint64(length), payload);
             link->readBuff();
         }

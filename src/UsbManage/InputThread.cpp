@@ -49,11 +49,13 @@ void InputThread::run()
     layout.replace(16, 4, QByteArray(data->importModelSizeBytes, 4));
     bool layoutAnswered = false;
     clearReply();
-    for (const ProtocolWindow storage(500); storage.running();) {
+    for (const ProtocolWindow storage(500);;) {
         if (reply().command == CmdModelInfo) {
             layoutAnswered = true;
             break;
         }
+        if (storage.expired())
+            break;
         clearReply();
         sendPayload(layout, CmdModelInfo, DirWrite, quint32(data->importInfoResult2),
                     quint32(data->importProductId), quint32(data->importInfoResult4));
@@ -97,11 +99,13 @@ void InputThread::run()
     send(CmdModelCommit);
     usb->readBuff();
     bool committed = false;
-    for (const ProtocolWindow commit(500); commit.running();) {
+    for (const ProtocolWindow commit(500);;) {
         if (reply().command == CmdModelCommit && reply().result2 == 0) {
             committed = true;
             break;
         }
+        if (commit.expired())
+            break;
         // Busy: asked again. Anything else (a late answer to an earlier request, or nothing yet)
         // does not answer the commit: the commit's own reply is still awaited in the window.
         if (reply().command == CmdModelCommit && reply().result2 == 1)
@@ -127,13 +131,15 @@ bool InputThread::writeBlock(quint64 block, const QByteArray& bytes, bool waitFo
         const int length = qMin(bytes.size() - offset, ChunkSize);
         clearReply();
         bool acknowledged = false;
-        for (const ProtocolWindow chunk(500); chunk.running();) {
+        for (const ProtocolWindow chunk(500);;) {
             if (reply().command == CmdModelData && reply().result1 == DirWrite
                 && reply().result3 == quint64(offset)) {
                 offset += length;
                 acknowledged = true;
                 break;
             }
+            if (chunk.expired())
+                break;
             // Nothing yet, or an answer for another chunk or request: this chunk again.
             sendPayload(bytes.mid(offset, length), CmdModelData, DirWrite, block,
                         quint64(offset), quint64(length));

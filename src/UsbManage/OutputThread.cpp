@@ -103,12 +103,14 @@ void OutputThread::run()
         qDebug() << "OutputThread: model" << model.slot << model.name;
         send(CmdModelName, DirRead, quint64(model.slot));
         usb->readBuffReport();
-        for (const ProtocolWindow name(500); name.running();) {
+        for (const ProtocolWindow name(500);;) {
             // A late answer for the previous model would give this one its length.
             if (reply().command == CmdModelName && reply().result2 == quint64(model.slot)) {
                 nameLengths.append(int(reply().result3));
                 break;
             }
+            if (name.expired())
+                break;
             clearReply();
             send(CmdModelName, DirRead, quint64(model.slot));
             usb->readBuffReport();
@@ -133,7 +135,7 @@ void OutputThread::run()
         const hashToList item = work.first();
 
         clearReply();
-        for (const ProtocolWindow perModel(500); perModel.running();) {
+        for (const ProtocolWindow perModel(500);;) {
             if (reply().command == CmdModelInfo) {
                 if (reply().result1 == 0) {
                     clearReply();
@@ -142,6 +144,8 @@ void OutputThread::run()
                 waitOut(perModel);
                 break;
             }
+            if (perModel.expired())
+                break;
             clearReply();
             send(CmdModelInfo, DirRead);
             usb->readBuff();
@@ -202,7 +206,7 @@ bool OutputThread::readBlock(quint64 block, quint32 size, QByteArray* out)
         const quint32 length = qMin<quint32>(size - offset, ChunkSize);
         clearReply();
         bool acknowledged = false;
-        for (const ProtocolWindow chunk(1000); chunk.running();) {
+        for (const ProtocolWindow chunk(1000);;) {
             if (reply().command == CmdModelData && reply().result1 == DirRead
                 && reply().result3 == offset) {
                 out->append(reinterpret_cast<const char*>(reply().data), int(length));
@@ -210,6 +214,8 @@ bool OutputThread::readBlock(quint64 block, quint32 size, QByteArray* out)
                 acknowledged = true;
                 break;
             }
+            if (chunk.expired())
+                break;
             clearReply();
             send(CmdModelData, DirRead, block, offset, length);
             usb->readBuffReport();

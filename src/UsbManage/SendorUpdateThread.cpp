@@ -123,7 +123,7 @@ bool SendorUpdateThread::eraseFirmware()
         sendCommand(link, CmdEraseFirmware, quint64(firmwareData.size()));
         ProtocolClock::sleepMs(EraseSleepMs);
         link->readBuff();
-        if (window.expired()) {
+        if (window.expired() && link->receiveFormat.command != CmdEraseFirmware) {
             qDebug() << ModeFailureLog << link->sendFormat.command;
             fail(tr("清除固件失败，请重新进行更新操作!"));
             return false;
@@ -148,7 +148,7 @@ bool SendorUpdateThread::writeBlocks(const QVector<unsigned char>& image, quint3
         std::copy(image.begin() + offset, image.begin() + offset + length, payload);
         reply.command = 0;
         bool acknowledged = false;
-        for (ProtocolWindow window(BlockWindowMs); window.running();) {
+        for (ProtocolWindow window(BlockWindowMs);;) {
             if (reply.command == CmdWriteFirmwareBlock) {
                 if (reply.result1 == address) {
                     acknowledged = true;
@@ -158,6 +158,8 @@ bool SendorUpdateThread::writeBlocks(const QVector<unsigned char>& image, quint3
                 }
                 reply.command = 0;
             }
+            if (window.expired())
+                break;
             sendCommand(link, CmdWriteFirmwareBlock, address, quint64(length), target, 0, payload);
             link->readBuffLast(int(window.remainingMs()));
         }
@@ -210,11 +212,13 @@ bool SendorUpdateThread::eraseFlash()
          address += ExternalEraseUnit) {
         reply.command = 0;
         bool acknowledged = false;
-        for (ProtocolWindow window(BlockWindowMs); window.running();) {
+        for (ProtocolWindow window(BlockWindowMs);;) {
             if (reply.command == CmdEraseFlashBlock) {
                 acknowledged = true;
                 break;
             }
+            if (window.expired())
+                break;
             sendCommand(link, CmdEraseFlashBlock, address, ExternalEraseMark);
             link->readBuffLast(int(window.remainingMs()));
         }

@@ -88,6 +88,8 @@ bool USBManager::openOnce()
     hid_init();
     sendFormat.sequence = SequenceStart;
     m_openError.clear();
+    m_hasLastRequest = false;  // nothing asked on this open yet
+    m_hasKeptReply = false;
     const auto vendorId = static_cast<unsigned short>(vid.toUInt(nullptr, 16) & 0xFFFF);
     const auto productId = static_cast<unsigned short>(pid.toUInt(nullptr, 16) & 0xFFFF);
 
@@ -164,7 +166,7 @@ int USBManager::sendLocked(const SendFormat& format, const unsigned char* payloa
         // The link may have been closed during the pause.
         if (!handle)
             return -1;
-        dropQueuedLocked();
+        dropQueuedLocked(buffer);
         written = hid_write(handle, buffer, sizeof buffer);
         isOpened = written >= 0;
     }
@@ -178,14 +180,32 @@ int USBManager::sendLocked(const SendFormat& format, const unsigned char* payloa
 
 // Replies still queued answer earlier requests (the mode command of the open is never read, a
 // late reply comes after its request was repeated); read after this request they would be taken
-// for its answer and shift every later exchange by one.
-void USBManager::dropQueuedLocked()
+// for its answer and shift every later exchange by one. A request repeated unchanged is the
+// exception: a late answer to its earlier copy answers it too, and dropping it would make a
+// device that answers late miss the window of every copy.
+void USBManager::dropQueuedLocked(const unsigned char* request)
 {
-    unsigned char stale[ReportSize + 1];
+    const unsigned char* question = request + 5;  // past the report ID and the frame counter
+    const bool repeat = m_hasLastRequest
+        && std::memcmp(question, m_lastRequest.data(), m_lastRequest.size()) == 0;
+    std::memcpy(m_lastRequest.data(), question, m_lastRequest.size());
+    m_hasLastRequest = true;
+    if (!repeat)
+        m_hasKeptReply = false;
+
+    const quint32 command = replyWord(question);
+    std::array<unsigned char, ReportSize + 1> stale;
     for (int i = 0; i < QueuedReportLimit; ++i) {
-        if (hid_read_timeout(handle, stale, sizeof stale, 0) <= 0)
+        const int count = hid_read_timeout(handle, stale.data(), stale.size(), 0);
+        if (count <= 0)
             return;
-        qDebug() << "queued reply dropped:" << replyWord(stale + 4);
+        if (repeat && count >= ReportSize && replyWord(stale.data() + 4) == command) {
+            m_keptReply = stale;  // the latest answer wins
+            m_hasKeptReply = true;
+            qDebug() << "queued reply kept for the repeated request:" << command;
+            continue;
+        }
+        qDebug() << "queued reply dropped:" << replyWord(stale.data() + 4);
     }
 }
 
@@ -194,6 +214,11 @@ int USBManager::readOnce(unsigned char* buffer, int timeoutMs)
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (!handle || !isOpened)
         return -1;
+    if (m_hasKeptReply) {
+        m_hasKeptReply = false;
+        std::memcpy(buffer, m_keptReply.data(), ReportSize);
+        return ReportSize;
+    }
     return hid_read_timeout(handle, buffer, ReportSize + 1, timeoutMs);
 }
 
@@ -286,6 +311,8 @@ void USBManager::closeLocked()
     }
     isOpened = false;
     m_openedPath.clear();
+    m_hasLastRequest = false;
+    m_hasKeptReply = false;
 }
 
 QString USBManager::openedPath() const

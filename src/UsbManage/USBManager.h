@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <mutex>
 
 struct hid_device_;
@@ -40,7 +41,9 @@ struct ReceiveFormat
 // it; the worker's next call then finds the link closed.
 //
 // Each request is answered by the reports that arrive after it: the link drops the replies still
-// queued before every write, and a report shorter than 280 bytes counts as no reply.
+// queued before every write, and a report shorter than 280 bytes counts as no reply. A request
+// that repeats the previous one unchanged asks the same question again: the latest queued reply
+// to its earlier copies is kept and read first.
 class USBManager : public QObject
 {
     Q_OBJECT
@@ -87,7 +90,8 @@ public:
 private:
     USBManager();
     int sendLocked(const SendFormat& format, const unsigned char* payload);
-    void dropQueuedLocked();
+    // `request` is the output buffer about to be written (report ID first).
+    void dropQueuedLocked(const unsigned char* request);
     // False while closed; otherwise clears the reply command for the read that follows.
     bool beginRead();
     // One read of at most `timeoutMs` real milliseconds (-1 blocks); returns the byte count.
@@ -102,6 +106,11 @@ private:
 
     static USBManager* m_USBManager;
     mutable std::recursive_mutex m_lock;
+    // The last request written, without its frame counter; the reply kept for its repeat.
+    std::array<unsigned char, ReportSize - 4> m_lastRequest{};
+    bool m_hasLastRequest = false;
+    std::array<unsigned char, ReportSize + 1> m_keptReply{};
+    bool m_hasKeptReply = false;
     bool m_openDenied = false;
     QString m_openError;
     QString m_openedPath;

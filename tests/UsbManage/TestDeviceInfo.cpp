@@ -121,6 +121,9 @@ private slots:
             JobOutcome::Error, "1.2.3", "---", "");
         row("uid late within window", [](SimTransmitter& t) { t.faults.lateCommands = {CmdGetTxUid}; t.faults.lateReplyMs = 300; },
             JobOutcome::Success, "1.2.3", "RF-Module-7", "RX-Eight");
+        // Each reply is there in time but read only after its step's window: none is thrown away.
+        row("every reply read after its window", [](SimTransmitter& t) { t.faults.stallMs = 1100; },
+            JobOutcome::Success, "1.2.3", "RF-Module-7", "RX-Eight");
         row("wrong echo on versions", [](SimTransmitter& t) { t.faults.wrongEchoCommands = {CmdGetTxVersion}; },
             JobOutcome::Error, "---", "---", "");
         row("receiver link refused", [](SimTransmitter& t) { t.faults.refusedModes = {ModeRxLink}; },

@@ -42,8 +42,9 @@ QByteArray pattern(int size, int seed)
 }  // namespace
 
 // Every device job run the way production runs it: right after an open, whose mode reply is
-// still queued, and against a transmitter whose replies come twice or late. Each request must
-// be answered by its own reply: no job may take a reply meant for an earlier request, so none
+// still queued, against a transmitter whose replies come twice or late, and on a host held up
+// between each request and its read. Each request must be answered by its own reply: no job may
+// take a reply meant for an earlier request, nor throw away one that came in time, so none
 // repeats a step, fails, or (with replies in time) sends a command more often than once.
 class TestQueuedReplies : public QObject
 {
@@ -58,10 +59,13 @@ private:
     {
         QTest::addColumn<bool>("twice");
         QTest::addColumn<int>("lateMs");
-        QTest::newRow("right after an open") << false << 0;
-        QTest::newRow("every reply twice") << true << 0;
+        QTest::addColumn<int>("stallMs");
+        QTest::newRow("right after an open") << false << 0 << 0;
+        QTest::newRow("every reply twice") << true << 0 << 0;
         // Later than a read waits (100 ms), well within every window.
-        QTest::newRow("every reply 150 ms late") << false << 150;
+        QTest::newRow("every reply 150 ms late") << false << 150 << 0;
+        // The reply is there at once, but the host looks only after the 500 ms windows ended.
+        QTest::newRow("every reply read after its window") << false << 0 << 600;
     }
     // Plugs the transmitter in with the row's faults (the open's own reply included), opens the
     // link to it and lets the open's replies arrive, as they have when a user starts a job.
@@ -70,9 +74,11 @@ private:
     {
         QFETCH(bool, twice);
         QFETCH(int, lateMs);
+        QFETCH(int, stallMs);
         tx = device;
         tx->faults.doubleReplies = twice;
         tx->faults.lateReplyMs = lateMs;
+        tx->faults.stallMs = stallMs;
         SimModels::attach(tx);
         ProtocolClock::sleepMs(lateMs);
         return lateMs == 0;

@@ -113,9 +113,10 @@ private slots:
             "进入固件更新模式失败！未接收到遥控器的数据返回！请重新进行更新操作!");
         row("writes fail from the start", [](SimTransmitter& t) { t.faults.failWritesAfter = 0; },
             "进入固件更新模式失败！未接收到遥控器的数据返回！请重新进行更新操作!");
+        // Well after the window's last read (about 31 s: each pass waits 5 s before it reads).
         row("erase answered after 30 s", [](SimTransmitter& t) {
                 t.faults.lateCommands = {CmdEraseFirmware};
-                t.faults.lateReplyMs = 31000;
+                t.faults.lateReplyMs = 40000;
             }, "清除固件失败，请重新进行更新操作!");
         row("blocks not answered", [](SimTransmitter& t) { t.faults.silentCommands = {CmdWriteFirmwareBlock}; },
             "更新失败！请重试！失败原因：未接收到固件数据返回!");

@@ -20,8 +20,8 @@ using JobMaker = std::function<QThread*()>;
 Q_DECLARE_METATYPE(JobMaker)
 
 // The HID link against the simulated bus: report frames, the frame counter, the choice of the
-// interface, the queue dropped before each request, cut reports, failed writes and opens,
-// bounded reads and closing under a running job.
+// interface, the queue dropped before each request (but for a repeated one), cut reports, failed
+// writes and opens, bounded reads and closing under a running job.
 class TestUsbLink : public QObject
 {
     Q_OBJECT
@@ -188,6 +188,43 @@ private slots:
         QCOMPARE(link->receiveFormat.command, quint64(CmdGetTxUid));  // its twin
         link->readBuff();
         QCOMPARE(link->receiveFormat.command, quint64(0));
+    }
+
+    // A request repeated unchanged asks the same question again: the late answer to its earlier
+    // copy answers it, although the copy's own answer is not there yet. Another request, or the
+    // same command with other parameters, still drops what is queued.
+    void lateAnswerToARepeatedRequest_data()
+    {
+        QTest::addColumn<quint64>("firstCommand");
+        QTest::addColumn<quint64>("firstParam2");
+        QTest::addColumn<quint64>("secondCommand");
+        QTest::addColumn<quint64>("secondParam2");
+        QTest::addColumn<quint64>("answer");  // the command the read after the second finds
+        QTest::newRow("the same request") << quint64(CmdGetLinkState) << quint64(0)
+            << quint64(CmdGetLinkState) << quint64(0) << quint64(CmdGetLinkState);
+        QTest::newRow("the same command, another mode") << quint64(CmdSetMode)
+            << quint64(ModeModelExport) << quint64(CmdSetMode) << quint64(ModeModelTransfer)
+            << quint64(0);
+        QTest::newRow("another command") << quint64(CmdGetLinkState) << quint64(0)
+            << quint64(CmdGetTxUid) << quint64(0) << quint64(0);
+    }
+    void lateAnswerToARepeatedRequest()
+    {
+        QFETCH(quint64, firstCommand);
+        QFETCH(quint64, firstParam2);
+        QFETCH(quint64, secondCommand);
+        QFETCH(quint64, secondParam2);
+        QFETCH(quint64, answer);
+        plugAndOpen();
+        const int lateMs = 2000;  // far beyond a read's 100 ms
+        tx->faults.lateReplyMs = lateMs;
+        send(firstCommand, 0, firstParam2);
+        link->readBuff();
+        QCOMPARE(link->receiveFormat.command, quint64(0));
+        ProtocolClock::sleepMs(lateMs);  // the first answer is queued now
+        send(secondCommand, 0, secondParam2);
+        link->readBuff();
+        QCOMPARE(link->receiveFormat.command, answer);
     }
 
     // A cut report would hand zeros over as reply words and data: every read takes it as no

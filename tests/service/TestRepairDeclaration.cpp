@@ -484,7 +484,7 @@ private slots:
             return;
         }
         // Stored, but not wholly sent: the form still stays once the message has gone.
-        QTest::qWait(3500);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QLabel>(page.contactBlock(), "inforLabel")->text().isEmpty(), 10000);
         QCOMPARE(page.products().size(), 2);
         QVERIFY(child<QPushButton>(page.contactBlock(), "commitBtn")->isEnabled());
     }

@@ -303,7 +303,8 @@ private slots:
         auto* job = new GetDeviceInfoThread(true);
         DeviceJobs::track(job);
         job->start();
-        QTest::qWait(100);
+        // The job is under way once its first request is out; its answer comes 600 ms later.
+        QTRY_VERIFY_WITH_TIMEOUT(!link.requests(CmdGetTxVersion).empty(), 5000);
         QVERIFY(job->isRunning());
 
         window.findChild<QPushButton*>(press)->click();

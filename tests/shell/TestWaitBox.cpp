@@ -4,6 +4,7 @@
 #include "shell/ShowGifWidget.h"
 #include "support/LocalServers.h"
 #include "support/MessageBoxAnswerer.h"
+#include "support/PrivateWebDouble.h"
 #include "support/TempHome.h"
 
 #include <QPushButton>
@@ -77,17 +78,26 @@ private slots:
         QVERIFY(clock.elapsed() < 2000);
     }
 
+    // Cancelled while its file is still on the way (from a server a second away), the box
+    // returns 0 and ignores the end of the list when it comes.
     void cancelLeavesTheDownloadAndNoLongerListens()
     {
         TempHome home;
         DataManager::GetInstance()->initFile(false);
+        PrivateWebDouble web;
+        QVERIFY(web.started());
+        web.use();
+        web.setLatencyMs(1000);
+        QSignalSpy finished(KVDAFtpTools::GetInstance(), &KVDAFtpTools::DownloadFinished);
         ShowGifWidget box(&m_owner);
         box.initDownFile(m_systemFile);
         QTimer::singleShot(0, &box, [&box] { box.findChild<QPushButton*>("pushButton")->click(); });
         QCOMPARE(box.exec(), 0);
-        emit KVDAFtpTools::GetInstance()->DownloadFinished(0);
+        QVERIFY(finished.isEmpty());  // cancelled before the file came
+        QVERIFY(finished.wait(20000));
         QCoreApplication::processEvents();
         QCOMPARE(box.result(), 0);
+        QVERIFY(QFileInfo::exists(DataManager::GetInstance()->dirs.fileDir + "SystemFile.ini"));
     }
 
     // One loss is told once by all boxes together; the recovery restarts the list, into the
@@ -105,7 +115,10 @@ private slots:
         ShowGifWidget one(&m_owner);
         ShowGifWidget two(&m_owner);
         one.fileList << m_faqFile;  // never started: only the recovery fetches it
-        QTest::qWait(3500);
+        // Each box looks at the network three times over: the loss is told once all the same.
+        QSignalSpy looksOne(one.timer, &QTimer::timeout);
+        QSignalSpy looksTwo(two.timer, &QTimer::timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(looksOne.size() >= 3 && looksTwo.size() >= 3, 20000);
         QCOMPARE(answerer.texts, QStringList{"网络异常，请保证网络是否正常!"});
         QVERIFY(!ShowGifWidget::dissNet);
 

@@ -69,6 +69,7 @@ void SimTransmitter::opened()
 int SimTransmitter::write(const unsigned char* report, std::size_t length)
 {
     bool vanish = false;
+    int stallMs = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_plugged || length < 1)
@@ -88,6 +89,9 @@ int SimTransmitter::write(const unsigned char* report, std::size_t length)
             request.param[i] = getWord(bytes + 8 + 4 * i);
         std::memcpy(request.data.data(), bytes + 24, 256);
         requests.push_back(request);
+        if (faults.stallMs > 0
+            && (faults.stalledCommands.empty() || listed(faults.stalledCommands, request.command)))
+            stallMs = faults.stallMs;
 
         if (faults.unplugAfterWrites == 0) {
             vanish = true;
@@ -102,6 +106,8 @@ int SimTransmitter::write(const unsigned char* report, std::size_t length)
         return -1;
     }
     m_arrived.notify_all();
+    if (stallMs > 0)
+        ProtocolClock::sleepMs(stallMs);
     return int(length);
 }
 

@@ -40,6 +40,10 @@ struct SimFaults
     std::set<std::uint32_t> silentCommands;
     std::set<std::uint32_t> lateCommands;     // answered `lateReplyMs` protocol ms late
     int lateReplyMs = 0;
+    // The host takes the reply only `stallMs` protocol ms after its request (all commands when
+    // the set is empty): the reply is there in time, the host thread is held up.
+    std::set<std::uint32_t> stalledCommands;
+    int stallMs = 0;
     bool doubleReplies = false;               // every reply comes twice
     std::set<std::uint32_t> wrongEchoCommands;    // the reply names another command
     std::set<std::uint32_t> wrongResultCommands;  // result1 and result3 fail the host's test
