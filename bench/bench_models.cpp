@@ -67,7 +67,7 @@ void detach()
 
 void print(QTextStream& out, const char* what, qint64 ms, int waits)
 {
-    out << QString("%1  %2 ms   protocol floor %3 ms   %4%\n")
+    out << QString("%1  %2 ms   protocol floor %3 ms   overhead %4 %\n")
                .arg(what, -28)
                .arg(ms, 6)
                .arg(waits, 6)
