@@ -71,13 +71,15 @@ void InitForm::onInitTimeFun()
     KVDAFtpTools::GetInstance();
     ses::GetInstance();
 
-    // Listening before the start: a list whose files are all unchanged ends inside the call.
-    listen(true);
-    startServerFiles();
-
+    // Watching before the start: the first file's information is awaited inside the call, and a
+    // network that is down must be noticed within a second, not after that wait.
     watchdogTimer = new QTimer;
     connect(watchdogTimer, &QTimer::timeout, this, &InitForm::handleTimeout);
     watchdogTimer->start(1000);
+
+    // Listening before the start: a list whose files are all unchanged ends inside the call.
+    listen(true);
+    startServerFiles();
 }
 
 void InitForm::listen(bool on)
@@ -273,6 +275,9 @@ void InitForm::goOffline()
     }
     OnLineForm offline;
     offline.exec();
+    // The window returns through its log-in button; with the splash hidden nothing would be left
+    // on screen, so the program starts anew and the start-up leads to the log-in again.
+    ProgramEnd::restart();
 }
 
 void InitForm::on_closeBtn_clicked()

@@ -10,4 +10,4 @@ mkdir -m700 -p "$XDG_RUNTIME_DIR"
 program=build/src/tavlex-assistant-sim
 [ -x "$program" ] || program=build/src/tavlex-assistant
 run_dir=$(mktemp -d /tmp/tavlex-try.XXXXXX)
-exec /usr/bin/python3 tools/serverset/serverset.py --dir "$run_dir" -- "$program" "$@"
+exec /usr/bin/python3 tools/serverset/serverset.py --dir "$run_dir" -- bash tools/try-session.sh "$program" "$@"

@@ -4,9 +4,9 @@
 #include "devicepages/DevicePages.h"
 #include "devicepages/ImportStaging.h"
 #include "devicepages/ProgressForm.h"
+#include "shell/FileDialogs.h"
 
 #include <QDebug>
-#include <QFileDialog>
 
 InputStartWidget::InputStartWidget(QWidget* parent)
     : QDialog(parent)
@@ -24,7 +24,7 @@ void InputStartWidget::on_pushButton_clicked()
 {
     if (DevicePages::receiverIsOn())
         return;
-    const QString path = QFileDialog::getOpenFileName(this, tr("选择文件路径"), QString(),
+    const QString path = FileDialogs::openFileName(this, tr("选择文件路径"), QString(),
                                                       QStringLiteral("Model File(*.kqmdl)"));
     qDebug() << "filename : " << path;
     if (path.isEmpty())

@@ -6,9 +6,9 @@
 #include "devicepages/DevicePages.h"
 #include "devicepages/PageStyles.h"
 #include "devicepages/ProgressForm.h"
+#include "shell/FileDialogs.h"
 
 #include <QDebug>
-#include <QFileDialog>
 #include <QTimer>
 
 namespace {
@@ -156,7 +156,7 @@ void OutPutWidgetForm::on_pushButton_clicked()
         return;
 
     const QString proposal = QStringLiteral("TavLex01-%1.kqmdl").arg(DevicePages::safeFileName(data->sendorInfo.model));
-    const QString path = QFileDialog::getSaveFileName(this, tr("选择保存路径"), proposal,
+    const QString path = FileDialogs::saveFileName(this, tr("选择保存路径"), proposal,
                                                       QStringLiteral("Model File(*.kqmdl)|*.kqmdl"));
     qDebug() << "path=" << path;
     if (path.isEmpty())

@@ -6,13 +6,13 @@
 #include "devicepages/PageStyles.h"
 #include "devicepages/QGifWidgetForm.h"
 #include "devicepages/QVideoWidgetForm.h"
+#include "shell/FileDialogs.h"
 #include "shell/ShowGifWidget.h"
 #include "shell/ShowToopTipsForm.h"
 #include "shell/WindowPlacement.h"
 
 #include <QDebug>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardItemModel>
 #include <QUrl>
@@ -232,7 +232,7 @@ void SelectUpdateForm::downBtn()
 {
     if (!requireChoice())
         return;
-    const QString chosen = QFileDialog::getSaveFileName(this, tr("选择保存路径"),
+    const QString chosen = FileDialogs::saveFileName(this, tr("选择保存路径"),
                                                         localFileName(manualFile), tr("Files (*.)"));
     qDebug() << "path=" << chosen;
     if (chosen.isEmpty())

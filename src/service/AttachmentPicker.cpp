@@ -1,12 +1,12 @@
 #include "service/AttachmentPicker.h"
 
 #include "service/AccountItem.h"
+#include "shell/FileDialogs.h"
 #include "shell/ShowToopTipsForm.h"
 
 #include <QComboBox>
 #include <QDebug>
 #include <QEvent>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -30,7 +30,7 @@ AttachmentPicker::AttachmentPicker(QComboBox* box, QPushButton* summary, QWidget
 
 void AttachmentPicker::onFindFileBtn()
 {
-    const QString path = QFileDialog::getOpenFileName(m_dialogParent, tr("选择文件"), QStringLiteral("/"));
+    const QString path = FileDialogs::openFileName(m_dialogParent, tr("选择文件"), QStringLiteral("/"));
     qDebug() << "path=" << path;
     if (!path.isEmpty())
         addFile(path);

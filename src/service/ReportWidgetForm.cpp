@@ -5,6 +5,7 @@
 #include "Common/MySQLManager.h"
 #include "aftersales/RepairSubmission.h"
 #include "service/AddProductForm.h"
+#include "service/ComboWheel.h"
 #include "service/SelectProductForm.h"
 #include "service/ShowPictureForm.h"
 #include "service/ShowProgressForm.h"
@@ -54,6 +55,7 @@ QWidget* ReportWidgetForm::contents() const
 AddProductForm* ReportWidgetForm::createProductBlock(int position)
 {
     auto* block = new AddProductForm(contents());
+    leaveWheelToScrolling(block);
     block->setGeometry(kLeft, kStripHeight + kProductHeight * position, kBlockWidth, kProductHeight);
     block->show();
     productForms.append(block);
@@ -86,6 +88,7 @@ void ReportWidgetForm::initProductItem()
     }
     createProductBlock(productCount);
     contactForm = new SelectProductForm(contents());
+    leaveWheelToScrolling(contactForm);
     placeContactBlock();
     connect(contactForm, &SelectProductForm::addProduct, this, &ReportWidgetForm::onDealCommitBtn);
     connect(contactForm, &SelectProductForm::deleteProduct, this, &ReportWidgetForm::deleteProductItem);

@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -198,6 +200,35 @@ private slots:
         add->click();
         QCOMPARE(answerer.texts, QStringList{"仅支持添加10个产品，更多产品请再次申报或联系客服!"});
         QCOMPARE(page.products().size(), 10);
+    }
+
+    // A wheel turned over a box while scrolling down the form scrolls the form and changes no
+    // choice; a box the user has clicked into still takes the wheel.
+    void wheelOverTheFormScrollsWithoutChangingAChoice()
+    {
+        ReportWidgetForm page(nullptr);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* model = child<QComboBox>(page.products().first(), "comboBox01");
+        model->setCurrentIndex(1);
+        QScrollBar* scroll = page.findChild<QScrollArea*>("scrollArea")->verticalScrollBar();
+        const auto turn = [model] {
+            const QPoint at = model->rect().center();
+            QWheelEvent wheel(QPointF(at), QPointF(model->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(model, &wheel);
+        };
+
+        turn();
+        QCOMPARE(model->currentIndex(), 1);
+        QVERIFY(scroll->value() > 0);
+        QVERIFY(!model->hasFocus());
+
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        model->setFocus();
+        turn();
+        QCOMPARE(model->currentIndex(), 2);
     }
 
     // Each check on its own, in the order they run; the form stays as it was.

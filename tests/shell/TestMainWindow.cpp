@@ -14,11 +14,14 @@
 #include "support/TempHome.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -344,6 +347,45 @@ private slots:
         QApplication::sendEvent(&window, &move);
         QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, QPoint(40, 320));
         QCOMPARE(window.pos(), QPoint(230, 120));
+    }
+
+    // A file dialog opened from a page: the page stack's transparent, borderless style must not
+    // reach it, or it shows black with names and labels that cannot be read.
+    void fileDialogsOfThePagesCanBeRead_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("repair declaration attachment") << int(MainWidget::RepairPage) << "selectFile";
+        QTest::newRow("product feedback attachment") << int(MainWidget::ProductPage) << "pushButton";
+    }
+    void fileDialogsOfThePagesCanBeRead()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, button);
+        MainWidget window;
+        window.show();
+        this->button(window, page)->click();
+        QWidget* shown = window.findChild<QStackedWidget*>("stackedWidget")->currentWidget();
+
+        QList<QColor> grounds;
+        QTimer look;
+        connect(&look, &QTimer::timeout, [&] {
+            const auto windows = QApplication::topLevelWidgets();
+            for (QWidget* top : windows) {
+                auto* dialog = qobject_cast<QFileDialog*>(top);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                // The list of names paints a ground of its own (a transparent one shows black).
+                QWidget* names = dialog->findChild<QListView*>("listView")->viewport();
+                const QImage drawn = names->grab().toImage();
+                grounds << drawn.pixelColor(drawn.width() - 2, drawn.height() - 2);
+                dialog->reject();
+            }
+        });
+        look.start(5);
+        shown->findChild<QPushButton*>(button)->click();
+        QCOMPARE(grounds.size(), 1);
+        QCOMPARE(grounds.first().alpha(), 255);
     }
 };
 

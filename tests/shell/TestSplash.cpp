@@ -12,6 +12,7 @@
 
 #include <QJsonArray>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -242,26 +243,37 @@ private slots:
     }
 
     // The system reports the network down: the first watchdog tick after the server-file stage
-    // started makes the offer; "try later" ends the process, "offline use" opens the offline window.
+    // started makes the offer, also while the first file's information is still awaited; "try
+    // later" ends the process, "offline use" opens the offline window, whose log-in button starts
+    // the program anew (nothing else is left on screen).
     void networkReportedDown_data()
     {
+        QTest::addColumn<QString>("silentFile");
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("offlineWindow");
-        QTest::newRow("offline use") << "pushButton01" << true;
-        QTest::newRow("close button counts as offline use") << "closeBtn" << true;
-        QTest::newRow("try later") << "pushButton02" << false;
+        const QString second = "1Online device/OnlineDevice.ini";
+        QTest::newRow("offline use") << second << "pushButton01" << true;
+        QTest::newRow("close button counts as offline use") << second << "closeBtn" << true;
+        QTest::newRow("try later") << second << "pushButton02" << false;
+        QTest::newRow("first file unanswered, offline use") << "7System/SystemFile.ini" << "pushButton01" << true;
     }
     void networkReportedDown()
     {
+        QFETCH(QString, silentFile);
         QFETCH(QString, button);
         QFETCH(bool, offlineWindow);
-        // The second server file keeps the stage busy past the first watchdog tick.
-        m_web->setFaults(m_base + "1Online device/OnlineDevice.ini", {"silent-info"});
+        // The silent file keeps the stage busy past the first watchdog tick.
+        m_web->setFaults(m_base + silentFile, {"silent-info"});
         NetworkWait::setTimeoutMs(3000);
         NetworkState::setOverride(NetworkState::Override::Offline);
+        QSignalSpy stopped(KVDAFtpTools::GetInstance(), &KVDAFtpTools::DownloadStopped);
         ProgramEndRecorder ending;
         MessageBoxAnswerer answerer(button);
-        SplashRun::OfflineWindowCloser offline;
+        int stoppedAtOffer = -1;
+        SplashRun::OfflineWindowCloser offline([&] {
+            stoppedAtOffer = stopped.count();
+            SplashRun::shown<OnLineForm>()->findChild<QPushButton*>("lineBtn")->click();
+        });
         InitForm splash;
         splash.show();
         QTRY_COMPARE_WITH_TIMEOUT(answerer.texts, QStringList{"网络异常/服务器繁忙!"}, 10000);
@@ -269,10 +281,15 @@ private slots:
         QVERIFY(!splash.watchdogTimer->isActive());
         if (offlineWindow) {
             QTRY_COMPARE_WITH_TIMEOUT(offline.seen, 1, 5000);
+            QCOMPARE(stoppedAtOffer, 0);  // offered while the silent file was still awaited
             QVERIFY(ending.ended.isEmpty());
+            QCOMPARE(ending.started.size(), 1);
+            QCOMPARE(ending.started.first().first, QCoreApplication::applicationFilePath());
+            QCOMPARE(ending.quits, QList<int>{0});
         } else {
             QCOMPARE(ending.ended, QList<int>{0});
             QCOMPARE(offline.seen, 0);
+            QVERIFY(ending.started.isEmpty());
         }
     }
 

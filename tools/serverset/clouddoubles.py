@@ -268,6 +268,9 @@ class TlsServer(ThreadingHTTPServer):
         request.settimeout(HANDSHAKE_SECONDS)
         try:
             connection = self.context.wrap_socket(request, server_side=True)
+        except (ssl.SSLZeroReturnError, ssl.SSLEOFError):
+            # A peer that closed without a word: the server set's own readiness probe.
+            return
         except (ssl.SSLError, OSError) as error:
             print("TLS handshake refused: %s" % error, flush=True)
             return

@@ -102,7 +102,7 @@
     </message>
     <message>
         <source>连机设备设置</source>
-        <translation>Connected device settings</translation>
+        <translation>Device settings</translation>
     </message>
     <message>
         <source>发射机已连接，但本程序没有权限打开它。

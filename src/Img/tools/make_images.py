@@ -643,10 +643,11 @@ def k_dialog(w, h):
     """Message boxes are frameless top-level windows: keep every pixel opaque."""
     img = vgradient(w, h, NAVY1, NAVY0)
     glow(img, w // 2, h, w // 2, h // 2, ACCENT, 0.12)
-    title_h = 44
-    img.alpha_composite(vgradient(w, title_h, rgba(NAVY2, 200), rgba(NAVY1, 120)))
+    # The header glow fades out without an edge: the dialogs stretch this picture to sizes from
+    # 270 to 419 pixels high, and an edge would cut through titles at some of them (each form
+    # draws its own rule under its title).
+    img.alpha_composite(vgradient(w, 64, rgba(NAVY2, 200), rgba(NAVY2, 0)))
     d = ImageDraw.Draw(img)
-    d.line((0, title_h, w, title_h), fill=rgba(ACCENT, 200))
     d.rectangle((0, 0, w - 1, h - 1), outline=rgba(ACCENT))
     d.rectangle((1, 1, w - 2, h - 2), outline=rgba(NAVY0))
     return img
