@@ -368,7 +368,8 @@ int main(int argc, char** argv)
     rangedDownload(QString("http://127.0.0.1:%1/download/bench/%2/big.bin").arg(port).arg(sizes.last()),
                    target.path() + "/", sizes.last());
 
-    std::printf("download of a file from the web double on 127.0.0.1, %d rounds, median\n", kRounds);
+    std::printf("download of a file from the web double on 127.0.0.1, %d rounds, median; goals: the three "
+                "ranges at least as fast as curl, peak memory the same at every size\n", kRounds);
     std::printf("%10s  %22s  %22s  %16s\n", "size MiB", "three ranges MiB/s", "curl one run MiB/s", "peak memory KiB");
     int status = 0;
     for (qint64 size : sizes) {
