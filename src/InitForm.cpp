@@ -190,9 +190,7 @@ void InitForm::onDownLoadNext(int)
 
 bool InitForm::offerUpdate()
 {
-    ShowToopTipsForm box;
-    box.onInitWidget(tr("提示"), tr("检测到有新版本发布，请升级后使用!"), tr("确定"), QString());
-    if (box.exec() != 1) {
+    if (ShowToopTipsForm::ask(tr("检测到有新版本发布，请升级后使用!"), tr("确定"), QString()) != 1) {
         ProgramEnd::now(0);
         return false;
     }
@@ -214,27 +212,20 @@ void InitForm::startInstaller()
     const QString path = data->dirs.fileDir + name;
     switch (name.isEmpty() ? InstallerCheck::Missing : checkInstaller(path, data->installerSha256)) {
     case InstallerCheck::Missing:
-        tellUser(tr("未找到新版本安装包：%1").arg(path));
+        ShowToopTipsForm::tell(tr("未找到新版本安装包：%1").arg(path));
         break;
     case InstallerCheck::NoChecksum:
     case InstallerCheck::Mismatch:
-        tellUser(tr("新版本安装包未能通过校验，没有启动。安装包位于：%1").arg(path));
+        ShowToopTipsForm::tell(tr("新版本安装包未能通过校验，没有启动。安装包位于：%1").arg(path));
         QDesktopServices::openUrl(QUrl::fromLocalFile(data->dirs.fileDir));
         break;
     case InstallerCheck::Verified:
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
         if (!ProgramEnd::startDetached(path, QCoreApplication::arguments()))
-            tellUser(tr("新版本安装包无法启动：%1").arg(path));
+            ShowToopTipsForm::tell(tr("新版本安装包无法启动：%1").arg(path));
         break;
     }
     ProgramEnd::quitEventLoop(0);
-}
-
-void InitForm::tellUser(const QString& text)
-{
-    ShowToopTipsForm box;
-    box.onInitWidget(tr("提示"), text, tr("确定"), QString());
-    box.exec();
 }
 
 void InitForm::openMainWindow()
@@ -267,9 +258,7 @@ void InitForm::goOffline()
         watchdogTimer->stop();
     DataManager::GetInstance()->onDownLoadNext(true);
     hide();
-    ShowToopTipsForm box;
-    box.onInitWidget(tr("提示"), tr("网络异常/服务器繁忙!"), tr("脱机应用"), tr("稍后再试"));
-    if (box.exec() != 1) {
+    if (ShowToopTipsForm::ask(tr("网络异常/服务器繁忙!"), tr("脱机应用"), tr("稍后再试")) != 1) {
         ProgramEnd::now(0);
         return;
     }

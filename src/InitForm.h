@@ -54,7 +54,6 @@ private:
     // False when the process was ended because the update was refused.
     bool offerUpdate();
     void startInstaller();
-    void tellUser(const QString& text);
     void openMainWindow();
 
     Ui::InitForm* ui;

@@ -1,22 +1,11 @@
 #include "Common/FtpUpload.h"
 
+#include "Common/CurlHandle.h"
+
 #include <QDebug>
 #include <QFile>
 
-#include <curl/curl.h>
-
 namespace {
-
-struct CurlHandle
-{
-    CURL* handle = curl_easy_init();
-    curl_slist* quote = nullptr;
-    ~CurlHandle()
-    {
-        curl_slist_free_all(quote);
-        curl_easy_cleanup(handle);
-    }
-};
 
 size_t readFromFile(char* buffer, size_t size, size_t count, void* file)
 {
@@ -74,9 +63,8 @@ FtpUploadJob::FtpUploadJob(const FtpUploadRequest& request)
     : m_request(request)
 {
     qRegisterMetaType<UploadStep>();
-    // Global set-up is not thread-safe: do it here, on the creating thread, before any run().
-    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    Q_UNUSED(curlReady);
+    // On the creating thread, before any run().
+    prepareCurl();
 }
 
 bool FtpUploadJob::isSafeName(const QString& name)
@@ -101,9 +89,14 @@ bool FtpUploadJob::namesAreSafe()
         emit finished(UploadStep::BadName, m_request.folder());
         return false;
     }
-    for (const QString& path : qAsConst(m_request.files)) {
-        if (!isSafeName(path.section('/', -1))) {
-            emit finished(UploadStep::BadName, path);
+    if (!m_request.remoteNames.isEmpty() && m_request.remoteNames.size() != m_request.files.size()) {
+        emit finished(UploadStep::BadName, m_request.remoteNames.join(QLatin1Char(',')));
+        return false;
+    }
+    for (int i = 0; i < m_request.files.size(); ++i) {
+        const QString name = m_request.remoteName(i);
+        if (!isSafeName(name) || name.contains('/')) {
+            emit finished(UploadStep::BadName, m_request.remoteNames.isEmpty() ? m_request.files.at(i) : name);
             return false;
         }
     }
@@ -133,10 +126,10 @@ void FtpUploadJob::run()
 
     // Log in and make the folder; MKD of an existing folder fails, so nothing is mixed into it.
     const QByteArray root = serverUrl(m_request);
-    curl.quote = curl_slist_append(nullptr, ("MKD " + m_request.folder().toUtf8()).constData());
+    curl.list = curl_slist_append(nullptr, ("MKD " + m_request.folder().toUtf8()).constData());
     curl_easy_setopt(h, CURLOPT_URL, root.constData());
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(h, CURLOPT_QUOTE, curl.quote);
+    curl_easy_setopt(h, CURLOPT_QUOTE, curl.list);
     const CURLcode code = curl_easy_perform(h);
     if (code == CURLE_QUOTE_ERROR) {
         qDebug() << "服务器连接成功!";
@@ -168,9 +161,10 @@ void FtpUploadJob::putFiles(void* handle, char* error)
     // A stalled or trickling transfer ends instead of keeping the upload from ever finishing.
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1024L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(m_request.stallSeconds));
-    for (const QString& path : qAsConst(m_request.files)) {
+    for (int i = 0; i < m_request.files.size(); ++i) {
+        const QString& path = m_request.files.at(i);
         QFile file(path);
-        const QString name = path.section('/', -1);
+        const QString name = m_request.remoteName(i);
         if (name.isEmpty() || !file.open(QIODevice::ReadOnly)) {
             emit finished(UploadStep::OpenFile, path);
             return;

@@ -9,8 +9,8 @@
 enum class UploadStep {
     Done,
     NoServer,    // the server set has no upload server
-    BadName,     // the folder name is ".", ".." or holds "/" or "\", or a folder or file name
-                 // carries a control character; nothing was sent
+    BadName,     // the folder name is ".", ".." or holds "/" or "\", a remote file name holds
+                 // "/", or a folder or file name carries a control character; nothing was sent
     Connect,     // the server could not be reached (or the connection broke)
     Login,       // the account was refused
     MakeFolder,  // the folder could not be made (it exists already, or no right to make it)
@@ -20,8 +20,9 @@ enum class UploadStep {
 Q_DECLARE_METATYPE(UploadStep)
 
 // What one upload needs: the server, the remote folder (made by the upload: the absolute root,
-// ending in "/", and the new folder's name) and the local files, each stored there under its own
-// file name. A transfer slower than 1 KiB/s for stallSeconds fails.
+// ending in "/", and the new folder's name) and the local files, each stored there under the
+// name at the same place in remoteNames, or under its own file name when remoteNames is empty.
+// A transfer slower than 1 KiB/s for stallSeconds fails.
 struct FtpUploadRequest
 {
     QString host;
@@ -31,9 +32,14 @@ struct FtpUploadRequest
     QString root;
     QString folderName;
     QStringList files;
+    QStringList remoteNames;
     int stallSeconds = 30;
 
     QString folder() const { return root + folderName; }
+    QString remoteName(int index) const
+    {
+        return remoteNames.isEmpty() ? files.at(index).section('/', -1) : remoteNames.at(index);
+    }
 };
 
 // One upload over its own FTP connection. run() blocks (call it on a worker thread); the signals
@@ -60,7 +66,8 @@ signals:
     void finished(UploadStep step, const QString& detail);
 
 private:
-    // Emits BadName and returns false when the folder or a file name is unsafe.
+    // Emits BadName and returns false when the folder or a remote file name is unsafe (a file
+    // name holds no "/"), or when the remote names do not match the files one to one.
     bool namesAreSafe();
     // Stores every file over the logged-in handle (a CURL*); emits the outcome.
     void putFiles(void* handle, char* error);

@@ -151,15 +151,26 @@ void KVDAFtpTools::examineHead()
 
 void KVDAFtpTools::onCreateFolder(QString name, const QStringList& files)
 {
-    startUpload(kRepairAttachmentRoot, name, files);
+    startUpload(kRepairAttachmentRoot, name, files, {});
 }
 
 void KVDAFtpTools::onCreateFolderProduct(QString name, const QStringList& files)
 {
-    startUpload(kFeedbackAttachmentRoot, name, files);
+    startUpload(kFeedbackAttachmentRoot, name, files, {});
 }
 
-void KVDAFtpTools::startUpload(const QString& root, const QString& name, const QStringList& files)
+void KVDAFtpTools::onCreateFolder(QString name, const QStringList& files, const QStringList& remoteNames)
+{
+    startUpload(kRepairAttachmentRoot, name, files, remoteNames);
+}
+
+void KVDAFtpTools::onCreateFolderProduct(QString name, const QStringList& files, const QStringList& remoteNames)
+{
+    startUpload(kFeedbackAttachmentRoot, name, files, remoteNames);
+}
+
+void KVDAFtpTools::startUpload(const QString& root, const QString& name, const QStringList& files,
+                               const QStringList& remoteNames)
 {
     uploadQueue = files;
     uploadDir = root + name;
@@ -172,6 +183,7 @@ void KVDAFtpTools::startUpload(const QString& root, const QString& name, const Q
     request.root = root;
     request.folderName = name;
     request.files = files;
+    request.remoteNames = remoteNames;
     request.stallSeconds = qMax(1, NetworkWait::timeoutMs() / 1000);
 
     auto* job = new FtpUploadJob(request);

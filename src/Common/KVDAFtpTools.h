@@ -37,6 +37,10 @@ public:
     // outcome arrives through UploadFinished, never before the call has returned.
     void onCreateFolder(QString name, const QStringList& files);
     void onCreateFolderProduct(QString name, const QStringList& files);
+    // The same, each file stored under the name at its place in remoteNames (as many as files)
+    // instead of its own file name.
+    void onCreateFolder(QString name, const QStringList& files, const QStringList& remoteNames);
+    void onCreateFolderProduct(QString name, const QStringList& files, const QStringList& remoteNames);
 
     static const QString kRepairAttachmentRoot;
     static const QString kFeedbackAttachmentRoot;
@@ -65,7 +69,8 @@ public slots:
 
 private:
     void examineHead();
-    void startUpload(const QString& root, const QString& name, const QStringList& files);
+    void startUpload(const QString& root, const QString& name, const QStringList& files,
+                     const QStringList& remoteNames);
 
     ServerSet m_serverSet;
     quint64 m_queueGeneration = 0;

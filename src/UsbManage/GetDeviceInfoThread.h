@@ -1,12 +1,13 @@
 #pragma once
 
+#include "UsbManage/DeviceJobThread.h"
+
 #include <QString>
-#include <QThread>
 
 // Reads the versions and IDs of the attached transmitter, its RF module and the linked receiver
 // into DataManager. Runs inside the progress dialog, and unseen after a transmitter has been
 // attached or when the firmware page refreshes the receiver.
-class GetDeviceInfoThread : public QThread
+class GetDeviceInfoThread : public DeviceJobThread
 {
     Q_OBJECT
 public:
@@ -24,11 +25,6 @@ public:
     static QString wordText(const unsigned char* bytes);
 
     bool sendExit;
-
-signals:
-    void sendError(QString text);
-    void sendCusse(QString text);
-    void sendProgress(int percent);
 
 protected:
     void run() override;

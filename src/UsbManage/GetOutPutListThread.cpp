@@ -9,7 +9,7 @@
 
 using namespace ModelExchange;
 
-GetOutPutListThread::GetOutPutListThread() : QThread(nullptr) {}
+GetOutPutListThread::GetOutPutListThread() {}
 
 void GetOutPutListThread::run()
 {
@@ -22,15 +22,7 @@ void GetOutPutListThread::run()
     };
 
     emit sendProgress(0);
-    clearReply();
-
-    // The transmitter needs the whole window to settle into the transfer mode.
-    const ProtocolWindow mode(500);
-    while (mode.running() && reply().command != CmdSetMode) {
-        send(CmdSetMode, 0, ModeModelTransfer);
-        usb->readBuff();
-    }
-    waitOut(mode);
+    settleTransferMode();
 
     switch (checkReceiver()) {
     case ReceiverState::On:
@@ -44,29 +36,18 @@ void GetOutPutListThread::run()
     }
 
     qDebug() << "GetOutPutListThread start!";
-    int slotCount = -1;
-    clearReply();
-    for (const ProtocolWindow storage(500); storage.running();) {
-        if (reply().command == CmdModelInfo) {
-            const ModelStorageInfo info = ModelStorageInfo::fromData(reply().data);
-            int capacity = 0;
-            // Storage values no transmitter sends leave the storage unknown: no answer.
-            if (ModelReplies::slotCapacity(info.storageSize, info.systemSize, info.modelSize,
-                                           &capacity)) {
-                slotCount = info.slotCount;
-                data->modelSlotCount = capacity;
-            } else {
-                qDebug() << "GetOutPutListThread: storage values refused" << info.storageSize
-                         << info.systemSize << info.modelSize;
-            }
-            break;
-        }
-        clearReply();
-        send(CmdModelInfo, DirRead);
-        usb->readBuffReport();
-    }
-    if (slotCount < 0)
+    if (!readStorageInfo())
         return timedOut();
+    const ModelStorageInfo info = ModelStorageInfo::fromData(reply().data);
+    int capacity = 0;
+    // Storage values no transmitter sends leave the storage unknown: no answer.
+    if (!ModelReplies::slotCapacity(info.storageSize, info.systemSize, info.modelSize, &capacity)) {
+        qDebug() << "GetOutPutListThread: storage values refused" << info.storageSize
+                 << info.systemSize << info.modelSize;
+        return timedOut();
+    }
+    const int slotCount = info.slotCount;
+    data->modelSlotCount = capacity;
 
     data->deviceModels.clear();
     for (int i = 0; i < slotCount; ++i) {

@@ -1,19 +1,14 @@
 #pragma once
 
-#include <QThread>
+#include "UsbManage/DeviceJobThread.h"
 
 // Reads the transmitter's model list: storage size, every slot's name and the display order,
 // into DataManager::deviceModels and DataManager::modelSlotCount.
-class GetOutPutListThread : public QThread
+class GetOutPutListThread : public DeviceJobThread
 {
     Q_OBJECT
 public:
     GetOutPutListThread();
-
-signals:
-    void sendProgress(int percent);
-    void sendError(QString text);
-    void sendCusse(QString text);
 
 protected:
     void run() override;

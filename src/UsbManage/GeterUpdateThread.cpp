@@ -7,8 +7,6 @@
 #include "UsbManage/ProtocolClock.h"
 
 #include <QDebug>
-#include <QFile>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -29,17 +27,10 @@ constexpr int StalledProgressMs = 30000;
 
 GeterUpdateJob::GeterUpdateJob(bool forced, const char* name, const QString& file, const QString& id,
                                const QString& value, const QString& version)
-    : idText(id), valueText(value), versionText(version), m_forced(forced), m_name(name)
+    : FirmwareUpdateJob(ProgressIntervalMs)
+    , idText(id), valueText(value), versionText(version), m_forced(forced), m_name(name)
 {
-    QFile image(DataManager::GetInstance()->dirs.fileDir + file);
-    if (image.open(QIODevice::ReadOnly)) {
-        const QByteArray all = image.readAll();
-        firmwareData.resize(all.size());
-        std::copy(all.begin(), all.end(), firmwareData.begin());
-    }
-    auto* timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, &GeterUpdateJob::onTimeSlot);
-    timer->start(ProgressIntervalMs);
+    firmwareData = readImage(DataManager::GetInstance()->dirs.fileDir + file);
 }
 
 GeterUpdateThread01::GeterUpdateThread01(const QString& file, const QString& id, const QString& value,

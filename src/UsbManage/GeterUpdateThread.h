@@ -1,8 +1,8 @@
 #pragma once
 
+#include "UsbManage/FirmwareUpdateJob.h"
+
 #include <QString>
-#include <QThread>
-#include <QVector>
 
 #include <atomic>
 
@@ -13,7 +13,7 @@ extern std::atomic<int> sendTimes02;
 // Updates the firmware of the receiver linked to the transmitter: receiver-link mode, announce,
 // identity and version, the image in checked blocks, flash, then poll the receiver's state.
 // The normal and the forced update differ only in the points `forced` marks.
-class GeterUpdateJob : public QThread
+class GeterUpdateJob : public FirmwareUpdateJob
 {
     Q_OBJECT
 public:
@@ -23,20 +23,13 @@ public:
     // The checksum byte of one block: complement of the byte sum, low 8 bits.
     static quint32 blockChecksum(const unsigned char* bytes, int count);
 
-    QVector<unsigned char> firmwareData;
     int pollCount = 0;
     QString idText;
     QString valueText;
     QString versionText;
-    std::atomic<int> sentSize{0};
-
-signals:
-    void sendProgress(int percent);
-    void sendError(QString text);
-    void sendCusse(QString text);
 
 public slots:
-    void onTimeSlot();
+    void onTimeSlot() override;
 
 protected:
     // The image is read from the File folder and left there.

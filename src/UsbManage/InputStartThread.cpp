@@ -8,7 +8,7 @@
 
 using namespace ModelExchange;
 
-InputStartThread::InputStartThread(QString path) : QThread(nullptr), filePath(std::move(path)) {}
+InputStartThread::InputStartThread(QString path) : filePath(std::move(path)) {}
 
 ModelConfigInfo InputStartThread::ObjectSerialze(QByteArray trailer)
 {
@@ -31,7 +31,6 @@ int InputStartThread::getPID(QString name)
 
 void InputStartThread::run()
 {
-    USBManager* usb = USBManager::GetInstance();
     DataManager* data = DataManager::GetInstance();
     const QString readFailedText = tr("加载模型文件失败:读取文件失败!");
 
@@ -51,18 +50,7 @@ void InputStartThread::run()
         break;
     }
 
-    bool storageAnswered = false;
-    clearReply();
-    for (const ProtocolWindow storage(500); storage.running();) {
-        if (reply().command == CmdModelInfo) {
-            storageAnswered = true;
-            break;
-        }
-        clearReply();
-        send(CmdModelInfo, DirRead);
-        usb->readBuffReport();
-    }
-    if (!storageAnswered) {
+    if (!readStorageInfo()) {
         qDebug() << "模型导出超时!";
         emit sendError(tr("导出失败！未接收到遥控器返回数据，等待超时!"));
         return;

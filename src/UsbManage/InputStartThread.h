@@ -1,14 +1,14 @@
 #pragma once
 
+#include "UsbManage/DeviceJobThread.h"
 #include "UsbManage/ModelFile.h"
 
 #include <QString>
-#include <QThread>
 
 // Loads a model file chosen for import, stages its parts in DataManager and decides whether it
 // may go into the attached transmitter: at once for the same product, after a question for a
 // listed compatible model, never otherwise.
-class InputStartThread : public QThread
+class InputStartThread : public DeviceJobThread
 {
     Q_OBJECT
 public:
@@ -21,9 +21,6 @@ public:
     QString filePath;
 
 signals:
-    void sendProgress(int percent);
-    void sendError(QString text);
-    void sendCusse(QString text);
     void differentType(QString text);
 
 protected:

@@ -30,7 +30,7 @@ bool stagedDataFits(const DataManager* data)
 
 }  // namespace
 
-InputThread::InputThread() : QThread(nullptr) {}
+InputThread::InputThread() {}
 
 void InputThread::run()
 {
@@ -43,13 +43,7 @@ void InputThread::run()
         return;
     }
 
-    clearReply();
-    const ProtocolWindow mode(500);
-    while (mode.running() && reply().command != CmdSetMode) {
-        send(CmdSetMode, 0, ModeModelTransfer);
-        usb->readBuff();
-    }
-    waitOut(mode);
+    settleTransferMode();
 
     QByteArray layout(ChunkSize, '\0');
     layout.replace(16, 4, QByteArray(data->importModelSizeBytes, 4));

@@ -35,23 +35,77 @@ int sendPayload(const QByteArray& payload, quint64 command, quint64 param1, quin
     return sendCommand(USBManager::GetInstance(), command, param1, param2, param3, param4, bytes);
 }
 
-ReceiverState checkReceiver()
+bool awaitLinkState()
 {
     USBManager* usb = USBManager::GetInstance();
-    clearReply();
-    // The reply is looked at before the window's end is: an answer read in the window's last
-    // moments still counts.
     for (const ProtocolWindow window(500);;) {
-        if (reply().command == CmdGetLinkState) {
-            const bool on = reply().result2 & LinkReceiverOn;
-            clearReply();
-            return on ? ReceiverState::On : ReceiverState::Off;
-        }
+        if (reply().command == CmdGetLinkState)
+            return true;
         if (window.expired())
-            return ReceiverState::NoAnswer;
+            return false;
         clearReply();
         send(CmdGetLinkState);
         usb->readBuff();
+    }
+}
+
+ReceiverState checkReceiver()
+{
+    clearReply();
+    if (!awaitLinkState())
+        return ReceiverState::NoAnswer;
+    const bool on = reply().result2 & LinkReceiverOn;
+    clearReply();
+    return on ? ReceiverState::On : ReceiverState::Off;
+}
+
+bool requestUntilConfirmed(quint64 command, quint64 confirmed, const std::function<void()>& request)
+{
+    USBManager* usb = USBManager::GetInstance();
+    for (const ProtocolWindow window(500);;) {
+        if (reply().command == command && reply().result2 == confirmed)
+            return true;
+        if (window.expired())
+            return false;
+        const bool otherValue = reply().command == command;
+        clearReply();
+        if (otherValue)
+            continue;
+        request();
+        usb->readBuff();
+    }
+}
+
+bool enterExportMode()
+{
+    return requestUntilConfirmed(CmdSetMode, ModeModelExport,
+                                 [] { send(CmdSetMode, 0, ModeModelExport); });
+}
+
+void settleTransferMode()
+{
+    USBManager* usb = USBManager::GetInstance();
+    clearReply();
+    const ProtocolWindow mode(500);
+    while (mode.running() && reply().command != CmdSetMode) {
+        send(CmdSetMode, 0, ModeModelTransfer);
+        usb->readBuff();
+    }
+    waitOut(mode);
+}
+
+bool readStorageInfo()
+{
+    USBManager* usb = USBManager::GetInstance();
+    clearReply();
+    for (const ProtocolWindow storage(500);;) {
+        if (reply().command == CmdModelInfo)
+            return true;
+        if (storage.expired())
+            return false;
+        clearReply();
+        send(CmdModelInfo, DirRead);
+        usb->readBuffReport();
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 // One exchange of a model job through the link's shared command and reply records. Windows are
 // ProtocolWindow, so tests can run them faster while production keeps their real length.
 namespace ModelExchange {
@@ -19,9 +21,27 @@ int send(quint64 command, quint64 param1 = 0, quint64 param2 = 0, quint64 param3
 // The same with a payload, cut or zero-filled to the 256 bytes of a report.
 int sendPayload(const QByteArray& payload, quint64 command, quint64 param1, quint64 param2,
                 quint64 param3, quint64 param4);
+// Asks for the link state until it comes, within 500 ms. The reply record is looked at before
+// each request, so a reply already there counts, and once more after the window's last read.
+// True when it came: the reply is then in reply().
+bool awaitLinkState();
 enum class ReceiverState { Off, On, NoAnswer };
 // Asks whether a receiver is linked, within 500 ms; model jobs refuse to run while one is on.
+// Starts from an empty reply record and leaves it empty.
 ReceiverState checkReceiver();
+// Sends `request` (one send, without reading) until the reply to `command` carries `confirmed`
+// as result2, within 500 ms; the record is looked at as awaitLinkState() does. A reply to
+// `command` with another value is dropped and asked again in the next pass.
+bool requestUntilConfirmed(quint64 command, quint64 confirmed, const std::function<void()>& request);
+// Switches the transmitter to model-export mode; false when that was not confirmed in time.
+bool enterExportMode();
+// Settles the transmitter into model-transfer mode: asks until it echoes a mode, then lets the
+// whole 500 ms window pass, which the transmitter needs to settle.
+void settleTransferMode();
+// Asks for the model storage's layout within 500 ms, starting from an empty reply record and
+// looking at the record once more after the window's last read; true when it answered, the
+// reply then in reply().
+bool readStorageInfo();
 // Sleeps out what is left of a window that a step waits out in full.
 void waitOut(const ProtocolWindow& window);
 

@@ -28,7 +28,7 @@ bool looksErased(const unsigned char* data)
 
 }  // namespace
 
-OutputThread::OutputThread(QString path) : QThread(nullptr), filePath(std::move(path)) {}
+OutputThread::OutputThread(QString path) : filePath(std::move(path)) {}
 
 QByteArray OutputThread::ObjectSerialze(ModelConfigInfo info)
 {
@@ -66,57 +66,29 @@ void OutputThread::run()
         break;
     }
 
-    bool exportMode = false;
     clearReply();
-    for (const ProtocolWindow mode(500); mode.running();) {
-        if (reply().command == CmdSetMode && reply().result2 == ModeModelExport) {
-            exportMode = true;
-            break;
-        }
-        const bool otherMode = reply().command == CmdSetMode;
-        clearReply();
-        if (otherMode)
-            continue;  // asked again in the next pass
-        send(CmdSetMode, 0, ModeModelExport);
-        usb->readBuff();
-    }
-    if (!exportMode) {
+    if (!enterExportMode()) {
         qDebug() << "未接收到遥控器返回数据，等待超时!" << lastCommand();
         emit sendError(tr("刷新失败！未进入模型导出模式！未接收到遥控器返回数据，等待超时!"));
         return;
     }
 
-    ModelConfigInfo info{};
-    int slotCount = 0;
-    quint32 storageSize = 0;
-    quint32 systemSize = 0;
-    quint32 modelSize = 0;
-    bool storageRead = false;
-    clearReply();
-    for (const ProtocolWindow storage(500); storage.running();) {
-        if (reply().command == CmdModelInfo) {
-            const ModelStorageInfo storageInfo = ModelStorageInfo::fromData(reply().data);
-            slotCount = storageInfo.slotCount;
-            storageSize = storageInfo.storageSize;
-            systemSize = storageInfo.systemSize;
-            modelSize = storageInfo.modelSize;
-            ModelFile::putWord(info.infoResult2, quint32(reply().result2));
-            ModelFile::putWord(info.productId, quint32(data->connectedPid));
-            ModelFile::putWord(info.infoResult4, quint32(reply().result4));
-            std::memcpy(info.infoData, storageInfo.opaque, 4);
-            info.systemSize = int(systemSize);
-            storageRead = true;
-            break;
-        }
-        clearReply();
-        send(CmdModelInfo, DirRead);
-        usb->readBuffReport();
-    }
-    if (!storageRead) {
+    if (!readStorageInfo()) {
         qDebug() << "模型导出超时!";
         emit sendError(disconnectedText);
         return;
     }
+    const ModelStorageInfo storageInfo = ModelStorageInfo::fromData(reply().data);
+    const int slotCount = storageInfo.slotCount;
+    const quint32 storageSize = storageInfo.storageSize;
+    const quint32 systemSize = storageInfo.systemSize;
+    const quint32 modelSize = storageInfo.modelSize;
+    ModelConfigInfo info{};
+    ModelFile::putWord(info.infoResult2, quint32(reply().result2));
+    ModelFile::putWord(info.productId, quint32(data->connectedPid));
+    ModelFile::putWord(info.infoResult4, quint32(reply().result4));
+    std::memcpy(info.infoData, storageInfo.opaque, 4);
+    info.systemSize = int(systemSize);
     // Sizes no transmitter sends are refused before they start any exchange.
     int capacity = 0;
     if (!ModelReplies::slotCapacity(storageSize, systemSize, modelSize, &capacity)) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "UsbManage/DeviceJobThread.h"
 #include "UsbManage/ModelFile.h"
 
 #include <QString>
-#include <QThread>
 
 // One export work item: the slot to read and the name to record.
 struct hashToList
@@ -14,7 +14,7 @@ struct hashToList
 
 // Copies the models ticked on the export page (DataManager::exportModels) out of the
 // transmitter into a model file.
-class OutputThread : public QThread
+class OutputThread : public DeviceJobThread
 {
     Q_OBJECT
 public:
@@ -23,11 +23,6 @@ public:
     static QByteArray ObjectSerialze(ModelConfigInfo info);
 
     QString filePath;
-
-signals:
-    void sendProgress(int percent);
-    void sendError(QString text);
-    void sendCusse(QString text);
 
 protected:
     void run() override;

@@ -7,7 +7,6 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -27,32 +26,20 @@ constexpr int BlockSize = 256;
 
 const char* const ModeFailureLog = "进入固件更新模式失败！未接收到遥控器的数据返回！请重新进行更新操作";
 
-QVector<unsigned char> readAndDelete(const QString& path)
-{
-    QVector<unsigned char> bytes;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray all = file.readAll();
-        bytes.resize(all.size());
-        std::copy(all.begin(), all.end(), bytes.begin());
-        file.close();
-    }
-    QFile::remove(path);
-    return bytes;
-}
-
 }  // namespace
 
 SendorUpdateThread::SendorUpdateThread(const QString& firmwareFile, const QString& flashFile)
+    : FirmwareUpdateJob(ProgressIntervalMs)
 {
     const QString folder = DataManager::GetInstance()->dirs.fileDir;
-    firmwareData = readAndDelete(folder + firmwareFile);
-    flashData = readAndDelete(folder + flashFile);
+    const auto readAndDelete = [&folder](const QString& name) {
+        const QVector<unsigned char> bytes = readImage(folder + name);
+        QFile::remove(folder + name);
+        return bytes;
+    };
+    firmwareData = readAndDelete(firmwareFile);
+    flashData = readAndDelete(flashFile);
     totalSize = firmwareData.size() + flashData.size();
-    sentSize = 0;
-    auto* timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, &SendorUpdateThread::onTimeSlot);
-    timer->start(ProgressIntervalMs);
 }
 
 quint16 SendorUpdateThread::ComputeCRC16(const QVector<unsigned char>& bytes, int count)

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QString>
-#include <QThread>
-#include <QVector>
+#include "UsbManage/FirmwareUpdateJob.h"
 
-#include <atomic>
+#include <QString>
 
 // Replaces the firmware of the attached transmitter (or RF module): update mode, erase and
 // rewrite the internal firmware, check it by CRC-16, erase and rewrite the external flash,
 // check it by CRC-32, restart the device.
-class SendorUpdateThread : public QThread
+class SendorUpdateThread : public FirmwareUpdateJob
 {
     Q_OBJECT
 public:
@@ -24,18 +22,11 @@ public:
     static quint16 ComputeCRC16(const QVector<unsigned char>& bytes, int count);
     static unsigned long ComputeCRC32(unsigned long start, const QVector<unsigned char>& bytes);
 
-    QVector<unsigned char> firmwareData;
     QVector<unsigned char> flashData;
     int totalSize = 0;
-    std::atomic<int> sentSize{0};
-
-signals:
-    void sendProgress(int percent);
-    void sendError(QString text);
-    void sendCusse(QString text);
 
 public slots:
-    void onTimeSlot();
+    void onTimeSlot() override;
 
 protected:
     void run() override;

@@ -229,22 +229,22 @@ bool USBManager::wholeReport(int count)
 
 void USBManager::readBuff()
 {
-    if (!beginRead())
-        return;
-    unsigned char buffer[ReportSize + 1] = {};
-    const int count = readOnce(buffer, ProtocolClock::realTimeoutMs(ReadTimeoutMs));
-    if (wholeReport(count))
-        storeReply(buffer, count, false);
+    readReply(false);
 }
 
 void USBManager::readBuffReport()
+{
+    readReply(true);
+}
+
+void USBManager::readReply(bool withData)
 {
     if (!beginRead())
         return;
     unsigned char buffer[ReportSize + 1] = {};
     const int count = readOnce(buffer, ProtocolClock::realTimeoutMs(ReadTimeoutMs));
     if (wholeReport(count))
-        storeReply(buffer, count, true);
+        storeReply(buffer, count, withData);
 }
 
 void USBManager::readBuffLast(int limitMs)

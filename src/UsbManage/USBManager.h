@@ -93,6 +93,8 @@ private:
     // One read of at most `timeoutMs` real milliseconds (-1 blocks); returns the byte count.
     int readOnce(unsigned char* buffer, int timeoutMs);
     static bool wholeReport(int count);
+    // One read of at most ReadTimeoutMs; a whole report becomes the reply, with its data or not.
+    void readReply(bool withData);
     void storeReply(const unsigned char* buffer, int count, bool withData);
     bool openOnce();
     void closeLocked();

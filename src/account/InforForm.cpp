@@ -1,7 +1,8 @@
 #include "account/InforForm.h"
 #include "ui_InforForm.h"
 
-#include "account/WindowDrag.h"
+#include "shell/WindowDrag.h"
+#include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
 
 #include <QGuiApplication>
@@ -14,12 +15,6 @@ QString tabLook(bool active)
 {
     return QStringLiteral("QPushButton{background: transparent; border: none; color: %1; font: 16px \"Microsoft YaHei UI\";}")
         .arg(active ? QStringLiteral("rgb(144, 204, 255)") : QStringLiteral("rgb(94, 150, 205)"));
-}
-
-QString pictureLook(const QString& normal, const QString& hover)
-{
-    return QStringLiteral("QPushButton{border-image: url(%1);}QPushButton:hover{border-image: url(%2);}")
-        .arg(normal, hover);
 }
 
 } // namespace
@@ -45,8 +40,8 @@ InforForm::InforForm(QWidget* parent)
     for (QWidget* child : children)
         childGeometries.append(new ChildGeometry{child->x(), child->y(), child->height(), child->width(), child});
 
-    ui->minBtn->setStyleSheet(pictureLook(QStringLiteral(":/Img/XM.png"), QStringLiteral(":/Img/XA.png")));
-    ui->closeBtn->setStyleSheet(pictureLook(QStringLiteral(":/Img/GM.png"), QStringLiteral(":/Img/GA.png")));
+    ui->minBtn->setStyleSheet(WindowLooks::pictureButton(QStringLiteral(":/Img/XM.png"), QStringLiteral(":/Img/XA.png")));
+    ui->closeBtn->setStyleSheet(WindowLooks::pictureButton(QStringLiteral(":/Img/GM.png"), QStringLiteral(":/Img/GA.png")));
     setMaxButtonLook(false);
     setTabLooks(true);
     ui->minBtn->hide();
@@ -77,8 +72,8 @@ void InforForm::setTabLooks(bool termsActive)
 
 void InforForm::setMaxButtonLook(bool maximised)
 {
-    ui->maxBtn->setStyleSheet(maximised ? pictureLook(QStringLiteral(":/Img/ZM.png"), QStringLiteral(":/Img/ZA.png"))
-                                        : pictureLook(QStringLiteral(":/Img/DM.png"), QStringLiteral(":/Img/DA.png")));
+    ui->maxBtn->setStyleSheet(maximised ? WindowLooks::pictureButton(QStringLiteral(":/Img/ZM.png"), QStringLiteral(":/Img/ZA.png"))
+                                        : WindowLooks::pictureButton(QStringLiteral(":/Img/DM.png"), QStringLiteral(":/Img/DA.png")));
 }
 
 void InforForm::on_pushButton02_clicked()

@@ -6,20 +6,10 @@
 #include "account/Widget01Form.h"
 #include "account/Widget03Form.h"
 #include "account/Widget04Form.h"
-#include "account/WindowDrag.h"
-#include "devicepages/PageStyles.h"
 #include "shell/ProgramEnd.h"
 #include "shell/WindowBackground.h"
-
-namespace {
-
-const QString TabUnselected = QStringLiteral(
-    "QPushButton{border-image: url(:/Img/NoenterBtn.png); color: rgb(28, 99, 164); font: 16px \"Microsoft YaHei UI\";}"
-    "QPushButton:hover{border-image: url(:/Img/enterBtn.png); color: #52DCFF;}");
-const QString TabSelected = QStringLiteral(
-    "QPushButton{border-image: url(:/Img/enterBtn.png); color: #52DCFF; font: 16px \"Microsoft YaHei UI\";}");
-
-} // namespace
+#include "shell/WindowDrag.h"
+#include "shell/WindowLooks.h"
 
 PersoonlyClassForm::PersoonlyClassForm(QWidget* parent)
     : QWidget(parent)
@@ -33,15 +23,15 @@ PersoonlyClassForm::PersoonlyClassForm(QWidget* parent)
 
     tabButtons = {ui->pushButton01, ui->pushButton03, ui->pushButton04, ui->pushButton05};
     for (int i = 0; i < tabButtons.size(); ++i) {
-        tabButtons.at(i)->setStyleSheet(TabUnselected);
+        tabButtons.at(i)->setStyleSheet(WindowLooks::tabButton(false));
         tabButtons.at(i)->setProperty("name", i);
         connect(tabButtons.at(i), &QPushButton::clicked, this, &PersoonlyClassForm::onGoToPage);
     }
-    ui->pushButton01->setStyleSheet(TabSelected);
+    ui->pushButton01->setStyleSheet(WindowLooks::tabButton(true));
 
-    ui->miniBtn->setStyleSheet(PageStyles::minimiseButton());
+    ui->miniBtn->setStyleSheet(WindowLooks::minimiseButton());
     connect(ui->miniBtn, &QPushButton::clicked, this, &PersoonlyClassForm::onMiniBtnFunction);
-    ui->canselBtn->setStyleSheet(PageStyles::closeButton());
+    ui->canselBtn->setStyleSheet(WindowLooks::closeButton());
     connect(ui->canselBtn, &QPushButton::clicked, this, &PersoonlyClassForm::onCanselBtnFunction);
     connect(ui->returnBtn, &QPushButton::clicked, this, &PersoonlyClassForm::ReturnBtnFun);
     // After the tab connection: the tab lights up, then the log-out runs.
@@ -61,9 +51,9 @@ PersoonlyClassForm::~PersoonlyClassForm()
 void PersoonlyClassForm::onSetCurrentWidget(int index)
 {
     for (QPushButton* tab : qAsConst(tabButtons))
-        tab->setStyleSheet(TabUnselected);
+        tab->setStyleSheet(WindowLooks::tabButton(false));
     if (index >= 0 && index < tabButtons.size())
-        tabButtons.at(index)->setStyleSheet(TabSelected);
+        tabButtons.at(index)->setStyleSheet(WindowLooks::tabButton(true));
     if (index >= 0 && index < ui->stackedWidget->count())
         ui->stackedWidget->setCurrentIndex(index);
 }

@@ -10,6 +10,7 @@
 #include "account/ServerLink.h"
 #include "shell/DeviceJobs.h"
 #include "shell/ShowToopTipsForm.h"
+#include "shell/WindowLooks.h"
 
 #include <hidapi.h>
 
@@ -63,10 +64,10 @@ QHomeWidgetForm::QHomeWidgetForm(QWidget* parent)
     for (QPushButton* shortcut : {ui->pushButton02, ui->pushButton03, ui->pushButton04})
         shortcut->setStyleSheet(pictureButtonStyle(
             "QPushButton", QStringLiteral(":/Img/LoginCan.png"), QStringLiteral(":/Img/LoginBtnHos.png")));
-    ui->leftBtn->setStyleSheet(QStringLiteral("QPushButton{border-image: url(:/Img/leftNormal.png);}"
-                                              "QPushButton:hover{border-image: url(:/Img/leftHover.png);}"));
-    ui->rightBtn->setStyleSheet(QStringLiteral("QPushButton{border-image: url(:/Img/rightNormal.png);}"
-                                               "QPushButton:hover{border-image: url(:/Img/rightHover.png);}"));
+    ui->leftBtn->setStyleSheet(
+        WindowLooks::pictureButton(QStringLiteral(":/Img/leftNormal.png"), QStringLiteral(":/Img/leftHover.png")));
+    ui->rightBtn->setStyleSheet(
+        WindowLooks::pictureButton(QStringLiteral(":/Img/rightNormal.png"), QStringLiteral(":/Img/rightHover.png")));
 
     connect(ui->leftBtn, &QPushButton::clicked, this, &QHomeWidgetForm::onTurnLeftBtn);
     connect(ui->pushButton, &QPushButton::clicked, this, &QHomeWidgetForm::onTurnHttpBtn);
@@ -363,9 +364,7 @@ void QHomeWidgetForm::finishRemoval(RemovalNotice notice)
 
     if (notice == RemovalNotice::UpdateMayHaveFailed) {
         emit onSetCurrentIndex(0);
-        ShowToopTipsForm box;
-        box.onInitWidget(tr("提示"), tr("USB断开，更新可能失败"), tr("确定"), QString());
-        box.exec();
+        ShowToopTipsForm::tell(tr("USB断开，更新可能失败"));
     } else if (notice == RemovalNotice::CableUnplugged) {
         emit onSetCurrentIndex(0);
         showTip(tr("USB线已断开，请检查连接"));

@@ -9,11 +9,11 @@
 #include "account/ButtonLooks.h"
 #include "account/CodeSender.h"
 #include "account/InforForm.h"
-#include "account/WindowDrag.h"
 #include "devicepages/OnLineForm.h"
-#include "devicepages/PageStyles.h"
 #include "shell/ProgramEnd.h"
 #include "shell/WindowBackground.h"
+#include "shell/WindowDrag.h"
+#include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
 
 #include <QApplication>
@@ -69,8 +69,8 @@ QLoginForm::QLoginForm(QWidget* parent)
 
     setWindowBackground(this, QStringLiteral(":/Img/newGroundBack.png"));
 
-    ui->minBtn->setStyleSheet(PageStyles::minimiseButton());
-    ui->closeBtn->setStyleSheet(PageStyles::closeButton());
+    ui->minBtn->setStyleSheet(WindowLooks::minimiseButton());
+    ui->closeBtn->setStyleSheet(WindowLooks::closeButton());
     connect(ui->minBtn, &QPushButton::clicked, this, &QLoginForm::onMiniBtnFunction);
     connect(ui->closeBtn, &QPushButton::clicked, this, &QLoginForm::onCanselBtnFunction);
     setLoginEnabled(false);

@@ -4,7 +4,7 @@
 #include "Common/MySQLManager.h"
 #include "account/ButtonLooks.h"
 #include "account/CodeSender.h"
-#include "devicepages/PageStyles.h"
+#include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
 
 #include <QTimer>
@@ -26,7 +26,7 @@ ShowWidgetForm::ShowWidgetForm(QWidget* parent)
 {
     ui->setupUi(this);
     makeModalFrameless(this);
-    ui->closeBtn->setStyleSheet(PageStyles::closeButton());
+    ui->closeBtn->setStyleSheet(WindowLooks::closeButton());
     ui->CodeBtn->setText(tr("获取验证码"));
     ui->CodeBtn->setStyleSheet(ButtonLooks::codeReady());
     connect(countdownTimer, &QTimer::timeout, this, &ShowWidgetForm::handleTimeout);

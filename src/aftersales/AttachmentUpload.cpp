@@ -3,12 +3,8 @@
 #include "Common/KVDAFtpTools.h"
 #include "aftersales/AttachmentList.h"
 
-#include <QDir>
 #include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
 #include <QSet>
-#include <QTemporaryDir>
 
 namespace {
 QString numbered(const QString& name, int number)
@@ -40,20 +36,7 @@ UploadOutcome AttachmentUpload::run(KVDAFtpTools* tools, Tree tree, const QStrin
     if (paths.isEmpty())
         return {};
 
-    // The transfer stores each file under its local name: links named as on the server give
-    // every file its remote name without copying it.
-    QTemporaryDir staging;
-    if (!staging.isValid())
-        return {UploadStep::OpenFile, staging.errorString()};
     const QStringList names = remoteNames(paths);
-    QStringList staged;
-    for (int i = 0; i < paths.size(); ++i) {
-        const QString link = QDir(staging.path()).filePath(names.at(i));
-        if (!QFile::link(QFileInfo(paths.at(i)).absoluteFilePath(), link))
-            return {UploadStep::OpenFile, paths.at(i)};
-        staged.append(link);
-    }
-
     UploadOutcome outcome;
     QEventLoop loop;
     QObject::connect(tools, &KVDAFtpTools::UploadFinished, &loop,
@@ -62,9 +45,9 @@ UploadOutcome AttachmentUpload::run(KVDAFtpTools* tools, Tree tree, const QStrin
                          loop.quit();
                      });
     if (tree == Tree::Repair)
-        tools->onCreateFolder(folder, staged);
+        tools->onCreateFolder(folder, paths, names);
     else
-        tools->onCreateFolderProduct(folder, staged);
+        tools->onCreateFolderProduct(folder, paths, names);
     loop.exec();
     return outcome;
 }

@@ -1,9 +1,9 @@
 #include "aftersales/SmtpMail.h"
 
+#include "Common/CurlHandle.h"
+
 #include <QDebug>
 #include <QUuid>
-
-#include <curl/curl.h>
 
 #include <cstring>
 
@@ -66,17 +66,6 @@ SmtpStep stepOf(CURLcode code)
     }
 }
 
-struct CurlSession
-{
-    CURL* handle = curl_easy_init();
-    curl_slist* recipients = nullptr;
-    ~CurlSession()
-    {
-        curl_slist_free_all(recipients);
-        curl_easy_cleanup(handle);
-    }
-};
-
 } // namespace
 
 QByteArray SmtpMail::compose(const SmtpMessage& message, const QDateTime& date)
@@ -112,10 +101,9 @@ SmtpOutcome SmtpMail::send(const SmtpAccount& account, const SmtpMessage& messag
             return {SmtpStep::BadAddress, address};
         }
     }
-    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    Q_UNUSED(curlReady);
+    prepareCurl();
 
-    CurlSession session;
+    CurlHandle session;
     CURL* h = session.handle;
     char error[CURL_ERROR_SIZE] = {};
     // The path of the URL is the name the client greets the server with.
@@ -125,7 +113,7 @@ SmtpOutcome SmtpMail::send(const SmtpAccount& account, const SmtpMessage& messag
     const QByteArray password = account.password.toUtf8();
     const QByteArray from = '<' + message.from.toUtf8() + '>';
     for (const QString& address : message.to)
-        session.recipients = curl_slist_append(session.recipients, ('<' + address.toUtf8() + '>').constData());
+        session.list = curl_slist_append(session.list, ('<' + address.toUtf8() + '>').constData());
     Reader reader{compose(message, QDateTime::currentDateTime()), 0};
 
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
@@ -135,7 +123,7 @@ SmtpOutcome SmtpMail::send(const SmtpAccount& account, const SmtpMessage& messag
     curl_easy_setopt(h, CURLOPT_LOGIN_OPTIONS, "AUTH=PLAIN");
     curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
     curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.constData());
-    curl_easy_setopt(h, CURLOPT_MAIL_RCPT, session.recipients);
+    curl_easy_setopt(h, CURLOPT_MAIL_RCPT, session.list);
     curl_easy_setopt(h, CURLOPT_READFUNCTION, readMessage);
     curl_easy_setopt(h, CURLOPT_READDATA, &reader);
     curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);

@@ -5,18 +5,11 @@
 #include "shell/ShowToopTipsForm.h"
 #include "shell/WindowPlacement.h"
 
-void DevicePages::tell(const QString& text)
-{
-    ShowToopTipsForm box;
-    box.onInitWidget(tr("提示"), text, tr("确定"), QString());
-    box.exec();
-}
-
 bool DevicePages::receiverIsOn()
 {
     if (checkReceiver() != ReceiverCheck::On)
         return false;
-    tell(tr("请关闭接收机再操作"));
+    ShowToopTipsForm::tell(tr("请关闭接收机再操作"));
     return true;
 }
 

@@ -3,15 +3,12 @@
 #include <QCoreApplication>
 #include <QString>
 
-// What the device pages share: the message box, the receiver check that ends a flow while a
-// receiver is on, and the progress dialog over the right window.
+// What the device pages share: the receiver check that ends a flow while a receiver is on, and
+// the progress dialog over the right window.
 class DevicePages
 {
     Q_DECLARE_TR_FUNCTIONS(DevicePages)
 public:
-    // The message box "提示" with the one button "确定".
-    static void tell(const QString& text);
-
     // The pages' receiver check. When the transmitter reports a powered receiver the user is
     // told to switch it off, and the result is true: the flow must end.
     static bool receiverIsOn();

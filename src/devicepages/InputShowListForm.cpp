@@ -2,9 +2,9 @@
 #include "ui_InputShowListForm.h"
 
 #include "Common/DataManager.h"
+#include "UsbManage/ImportStaging.h"
 #include "UsbManage/PageHandshakes.h"
 #include "devicepages/DevicePages.h"
-#include "devicepages/ImportStaging.h"
 #include "devicepages/InputWidgetForm.h"
 #include "devicepages/ProgressForm.h"
 

@@ -1,8 +1,8 @@
 #include "devicepages/InputStartWidget.h"
 #include "ui_InputStartWidget.h"
 
+#include "UsbManage/ImportStaging.h"
 #include "devicepages/DevicePages.h"
-#include "devicepages/ImportStaging.h"
 #include "devicepages/ProgressForm.h"
 #include "shell/FileDialogs.h"
 

@@ -8,6 +8,7 @@
 #include "devicepages/PageStyles.h"
 #include "devicepages/ProgressForm.h"
 #include "shell/ShowToopTipsForm.h"
+#include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
 
 #include <QCheckBox>
@@ -37,7 +38,7 @@ InputWidgetForm::InputWidgetForm(QWidget* parent)
     ui->setupUi(this);
     makeModalFrameless(this);
     centreOverMainWindow(this);
-    ui->closeBtn->setStyleSheet(PageStyles::closeButton());
+    ui->closeBtn->setStyleSheet(WindowLooks::closeButton());
 
     ui->scrollArea->setWidgetResizable(false);
     ui->scrollAreaWidgetContents->setMinimumSize(269, 381);
@@ -147,12 +148,8 @@ void InputWidgetForm::onCheckStateSet()
 
 void InputWidgetForm::onDealAddBtn()
 {
-    if (m_assignment.addOverflows()) {
-        ShowToopTipsForm box;
-        box.onInitWidget(tr("提示"), tr("添加的模型数量大于遥控器支持导入模型数量，超出的部分添加无效!"),
-                         tr("确定"), QString());
-        box.exec();
-    }
+    if (m_assignment.addOverflows())
+        ShowToopTipsForm::tell(tr("添加的模型数量大于遥控器支持导入模型数量，超出的部分添加无效!"));
     m_assignment.add();
     ui->checkBox->setChecked(false);
     refresh();

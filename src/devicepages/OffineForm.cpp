@@ -3,8 +3,8 @@
 
 #include "Common/DataManager.h"
 #include "UsbManage/PageHandshakes.h"
-#include "devicepages/PageStyles.h"
 #include "devicepages/UpdateWidgetForm.h"
+#include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
 
 OffineForm::OffineForm(QWidget* parent)
@@ -22,8 +22,8 @@ OffineForm::OffineForm(QWidget* parent)
     }
     styleDeviceTabs(tabButtons, ExportStartPage);
 
-    ui->miniBtn->setStyleSheet(PageStyles::minimiseButton());
-    ui->canselBtn->setStyleSheet(PageStyles::closeButton());
+    ui->miniBtn->setStyleSheet(WindowLooks::minimiseButton());
+    ui->canselBtn->setStyleSheet(WindowLooks::closeButton());
     connect(ui->miniBtn, SIGNAL(clicked()), this, SLOT(onMiniBtnFunction()));
     connect(ui->canselBtn, SIGNAL(clicked()), this, SLOT(onCanselBtnFunction()));
     connect(ui->returnBtn, SIGNAL(clicked()), this, SLOT(ReturnBtnFun()));

@@ -7,8 +7,9 @@
 #include "UsbManage/USBManager.h"
 #include "devicepages/DevicePages.h"
 #include "devicepages/OffineForm.h"
-#include "devicepages/PageStyles.h"
 #include "shell/ProgramEnd.h"
+#include "shell/ShowToopTipsForm.h"
+#include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
 
 #include <QDebug>
@@ -39,8 +40,8 @@ OnLineForm::OnLineForm(QWidget* parent)
     deviceEntries = TransmitterTable::rows(readSendorTable(table));
 
     ui->photo->setText(tr("未检测到联机设备"));
-    ui->minBtn->setStyleSheet(PageStyles::minimiseButton());
-    ui->closeBtn->setStyleSheet(PageStyles::closeButton());
+    ui->minBtn->setStyleSheet(WindowLooks::minimiseButton());
+    ui->closeBtn->setStyleSheet(WindowLooks::closeButton());
     centreOverTopLevel(this, "QLoginForm");
 
     statusText = tr("未检测到联机设备");
@@ -90,7 +91,7 @@ void OnLineForm::reportDeniedOpen()
         return;
     m_deniedReported = true;
     qDebug() << USBManager::GetInstance()->openError();
-    DevicePages::tell(tr("发射机已连接，但本程序没有打开它的权限。请按 README 中“USB access on Linux”一节安装 "
+    ShowToopTipsForm::tell(tr("发射机已连接，但本程序没有打开它的权限。请按 README 中“USB access on Linux”一节安装 "
                          "udev 规则 tools/udev/70-tavlex-transmitter.rules，然后重新插拔发射机。"));
 }
 

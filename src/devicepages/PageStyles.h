@@ -42,19 +42,6 @@ inline QString selectAllBox()
         "QCheckBox::indicator:checked:pressed{image: url(:/Img/AllCheck.png);}");
 }
 
-// The close button of frameless windows (the hover picture's name holds a blank).
-inline QString closeButton()
-{
-    return QStringLiteral("QPushButton{border-image:url(:/Img/canselunselect.png);}"
-                          "QPushButton:hover{border-image:url(:/Img/canselselect .png);}");
-}
-
-inline QString minimiseButton()
-{
-    return QStringLiteral("QPushButton{border-image:url(:/Img/miniunselect.png);}"
-                          "QPushButton:hover{border-image:url(:/Img/miniselect.png);}");
-}
-
 // The tabs of the devices page and the offline devices window: 0 firmware, 1 export, 2 import.
 inline QString deviceTab(int tab, bool selected)
 {

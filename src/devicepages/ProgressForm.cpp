@@ -158,20 +158,6 @@ bool ProgressForm::endJob()
     return true;
 }
 
-namespace {
-
-int tell(const QString& text, const QString& first, const QString& second, bool* closeUsed = nullptr)
-{
-    ShowToopTipsForm box;
-    box.onInitWidget(ProgressForm::tr("提示"), text, first, second);
-    const int result = box.exec();
-    if (closeUsed)
-        *closeUsed = box.closeBtnUsed;
-    return result;
-}
-
-}  // namespace
-
 void ProgressForm::leaveJobModes()
 {
     if (entersReceiverLink(progressType))
@@ -187,7 +173,7 @@ void ProgressForm::getError(QString str)
     leaveJobModes();
     QDialog::reject();
     if (!str.isEmpty())
-        tell(str, tr("确定"), QString());
+        ShowToopTipsForm::ask(str, tr("确定"), QString());
 }
 
 void ProgressForm::getCusse(QString str)
@@ -197,7 +183,7 @@ void ProgressForm::getCusse(QString str)
     leaveJobModes();
     accept();
     if (!str.isEmpty() && progressType != ProgressDeviceInfo)
-        tell(str, tr("确定"), QString());
+        ShowToopTipsForm::ask(str, tr("确定"), QString());
 }
 
 void ProgressForm::onDealDifferentType(QString str)
@@ -206,13 +192,13 @@ void ProgressForm::onDealDifferentType(QString str)
         return;
     if (str.contains(QLatin1Char('?'))) {
         bool closeUsed = false;
-        if (tell(str, tr("是"), tr("否"), &closeUsed) == 1 && !closeUsed)
+        if (ShowToopTipsForm::ask(str, tr("是"), tr("否"), &closeUsed) == 1 && !closeUsed)
             accept();
         else
             QDialog::reject();
         return;
     }
-    tell(str, tr("确定"), QString());
+    ShowToopTipsForm::ask(str, tr("确定"), QString());
     QDialog::reject();
 }
 

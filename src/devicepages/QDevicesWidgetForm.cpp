@@ -3,8 +3,8 @@
 
 #include "UsbManage/PageHandshakes.h"
 #include "devicepages/UpdateWidgetForm.h"
+#include "shell/WindowDrag.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 
 QDevicesWidgetForm::QDevicesWidgetForm(QWidget* parent)
@@ -91,13 +91,9 @@ void QDevicesWidgetForm::mouseMoveEvent(QMouseEvent*)
 {
 }
 
-// A release ends any drag cursor with the arrow. One override cursor at most: replacing it
-// instead of pushing another on every release keeps the cursor stack from growing.
+// A release ends any drag cursor with the arrow.
 void QDevicesWidgetForm::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (QGuiApplication::overrideCursor())
-        QGuiApplication::changeOverrideCursor(Qt::ArrowCursor);
-    else
-        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    settleArrowCursor();
     QWidget::mouseReleaseEvent(event);
 }

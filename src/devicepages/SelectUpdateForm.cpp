@@ -3,12 +3,12 @@
 
 #include "Common/DataManager.h"
 #include "Common/LocalFileName.h"
-#include "devicepages/PageStyles.h"
 #include "devicepages/QGifWidgetForm.h"
 #include "devicepages/QVideoWidgetForm.h"
 #include "shell/FileDialogs.h"
 #include "shell/ShowGifWidget.h"
 #include "shell/ShowToopTipsForm.h"
+#include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
 
 #include <QDebug>
@@ -49,7 +49,7 @@ SelectUpdateForm::SelectUpdateForm(QWidget* parent)
 {
     ui->setupUi(this);
     makeModalFrameless(this);
-    ui->closeBtn->setStyleSheet(PageStyles::closeButton());
+    ui->closeBtn->setStyleSheet(WindowLooks::closeButton());
     ui->textBrowserLeft->append(tr("1. 更新前请确认设备硬件是否兼容此版本。"));
     ui->textBrowserLeft->append(tr("2. 更新前请先备份模型数据，防止更新出错造成模型数据损失。"));
     ui->textBrowserLeft->append(tr("3. 建议更新前先下载详细的软件版本更新记录查看后再确定更新。"));
@@ -204,9 +204,7 @@ bool SelectUpdateForm::requireChoice()
 {
     if (isSelected)
         return true;
-    ShowToopTipsForm box;
-    box.onInitWidget(tr("提示"), tr("请先选择固件..."), tr("确定"), QString());
-    box.exec();
+    ShowToopTipsForm::tell(tr("请先选择固件..."));
     return false;
 }
 
@@ -215,9 +213,8 @@ void SelectUpdateForm::sureBtn()
     if (!requireChoice())
         return;
     if (!notesText.isEmpty()) {
-        ShowToopTipsForm box;
-        box.onInitWidget(tr("提示"), notesText, tr("确定"), tr("取消"));
-        if (box.exec() != 1 || box.closeBtnUsed)
+        bool closeUsed = false;
+        if (ShowToopTipsForm::ask(notesText, tr("确定"), tr("取消"), &closeUsed) != 1 || closeUsed)
             return;
     }
     accept();

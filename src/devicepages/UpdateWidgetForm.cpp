@@ -132,16 +132,6 @@ void UpdateWidgetForm::initWidget()
     }
 }
 
-int UpdateWidgetForm::ask(const QString& text, const QString& first, const QString& second, bool* closeUsed)
-{
-    ShowToopTipsForm box;
-    box.onInitWidget(tr("提示"), text, first, second);
-    const int result = box.exec();
-    if (closeUsed)
-        *closeUsed = box.closeBtnUsed;
-    return result;
-}
-
 bool UpdateWidgetForm::download(const QStringList& paths)
 {
     gifWidget->initDownFile(paths);
@@ -163,7 +153,8 @@ void UpdateWidgetForm::runTransmitterUpdate(const QString& title)
     if (DevicePages::receiverIsOn())
         return;
     bool closeUsed = false;
-    if (ask(tr("升级固件会重写模型数据，请先备份模型数据再操作!"), tr("去备份"), tr("去更新"), &closeUsed) == 1) {
+    if (ShowToopTipsForm::ask(tr("升级固件会重写模型数据，请先备份模型数据再操作!"), tr("去备份"), tr("去更新"),
+                              &closeUsed) == 1) {
         if (!closeUsed)
             emit onSetCurrentIndex01(1);
         return;
@@ -203,7 +194,7 @@ void UpdateWidgetForm::onGeterWidgetBtn()
     delete job;
 
     if (ui->labelf->text() == Absent && ui->labele->text() == Absent && ui->labelh->text() == Absent) {
-        ask(tr("未开启高频头/高频故障，请检查再试!"), tr("确定"), QString());
+        ShowToopTipsForm::ask(tr("未开启高频头/高频故障，请检查再试!"), tr("确定"), QString());
         ui->pushButton2->setEnabled(true);
         return;
     }
@@ -211,8 +202,8 @@ void UpdateWidgetForm::onGeterWidgetBtn()
 
     DataManager* data = DataManager::GetInstance();
     if (data->geterInfo.model.isEmpty()) {
-        if (ask(tr("未检测到桥接设备，可执行强制更新!   执行强制更新请确保预设接收机处于强制状态!"),
-                tr("稍后再试"), tr("强制更新")) != 1)
+        if (ShowToopTipsForm::ask(tr("未检测到桥接设备，可执行强制更新!   执行强制更新请确保预设接收机处于强制状态!"),
+                                  tr("稍后再试"), tr("强制更新")) != 1)
             onMustWidgetBtn();
         return;
     }

@@ -43,9 +43,6 @@ protected:
 private:
     void runTransmitterUpdate(const QString& title);
     bool download(const QStringList& paths);
-    // Asks a question in the message box; 1 for the first button (closeUsed tells the close
-    // button apart), 0 for the second.
-    int ask(const QString& text, const QString& first, const QString& second, bool* closeUsed = nullptr);
 
     Ui::UpdateWidgetForm* ui;
 };

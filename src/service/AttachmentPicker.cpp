@@ -40,10 +40,10 @@ bool AttachmentPicker::addFile(const QString& path)
 {
     switch (m_attachments.add(path)) {
     case AttachmentList::AddResult::Unreadable:
-        showMessage(tr("无法读取该文件，请重新选择!"));
+        ShowToopTipsForm::tell(tr("无法读取该文件，请重新选择!"));
         return false;
     case AttachmentList::AddResult::TooLarge:
-        showMessage(tr("附件最多上传大小为50M，请注意上传文件大小!"));
+        ShowToopTipsForm::tell(tr("附件最多上传大小为50M，请注意上传文件大小!"));
         showSummary();
         return false;
     case AttachmentList::AddResult::Added:
@@ -94,13 +94,6 @@ bool AttachmentPicker::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_summary && event->type() == QEvent::Enter)
         m_box->showPopup();
     return QObject::eventFilter(watched, event);
-}
-
-void AttachmentPicker::showMessage(const QString& text)
-{
-    ShowToopTipsForm box;
-    box.onInitWidget(tr("提示"), text, tr("确定"), QString());
-    box.exec();
 }
 
 void AttachmentPicker::showSummary()

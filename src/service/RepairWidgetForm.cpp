@@ -3,17 +3,10 @@
 
 #include "service/ReportWidgetForm.h"
 #include "service/SelectWidgetForm.h"
+#include "shell/WindowDrag.h"
+#include "shell/WindowLooks.h"
 
-#include <QApplication>
 #include <QMouseEvent>
-
-namespace {
-const char* const kIdleLook =
-    "QPushButton{border-image: url(:/Img/NoenterBtn.png); color: rgb(28, 99, 164); font: 16px \"Microsoft YaHei UI\";}"
-    "QPushButton:hover{border-image: url(:/Img/enterBtn.png); color: #52DCFF;}";
-const char* const kSelectedLook =
-    "QPushButton{border-image: url(:/Img/enterBtn.png); color: #52DCFF; font: 16px \"Microsoft YaHei UI\";}";
-} // namespace
 
 RepairWidgetForm::RepairWidgetForm(QWidget* parent)
     : QWidget(parent)
@@ -41,7 +34,7 @@ RepairWidgetForm::~RepairWidgetForm()
 
 void RepairWidgetForm::setTabLook(QPushButton* tab, bool selected)
 {
-    tab->setStyleSheet(QString::fromLatin1(selected ? kSelectedLook : kIdleLook));
+    tab->setStyleSheet(WindowLooks::tabButton(selected));
     const bool declaration = tab == ui->pushButton01;
     const QString icon = declaration ? (selected ? QStringLiteral(":/Img/repairWidgetHover.png")
                                                  : QStringLiteral(":/Img/repairWidgetEnter.png"))
@@ -75,6 +68,6 @@ void RepairWidgetForm::mouseMoveEvent(QMouseEvent*)
 
 void RepairWidgetForm::mouseReleaseEvent(QMouseEvent* event)
 {
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    settleArrowCursor();
     QWidget::mouseReleaseEvent(event);
 }

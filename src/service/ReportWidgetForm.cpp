@@ -107,9 +107,7 @@ void ReportWidgetForm::onDealCommitBtn()
 void ReportWidgetForm::addProductItem()
 {
     if (productCount >= kMaxProducts) {
-        ShowToopTipsForm box;
-        box.onInitWidget(tr("提示"), tr("仅支持添加10个产品，更多产品请再次申报或联系客服!"), tr("确定"), QString());
-        box.exec();
+        ShowToopTipsForm::tell(tr("仅支持添加10个产品，更多产品请再次申报或联系客服!"));
         return;
     }
     createProductBlock(productCount);

@@ -58,9 +58,7 @@ void SelectWidgetForm::onSelectBtnFun()
 {
     QList<TableFormt> rows;
     if (!RepairStatus::query(ui->lineEdit->text(), rows)) {
-        ShowToopTipsForm box;
-        box.onInitWidget(tr("提示"), tr("无法连接维修数据库，请检查网络后再查询!"), tr("确定"), QString());
-        box.exec();
+        ShowToopTipsForm::tell(tr("无法连接维修数据库，请检查网络后再查询!"));
     }
     TableInit(rows);
 }

@@ -13,12 +13,13 @@
 #include "shell/DeviceJobs.h"
 #include "shell/ProgramEnd.h"
 #include "shell/WindowBackground.h"
+#include "shell/WindowDrag.h"
+#include "shell/WindowLooks.h"
+#include "shell/WindowPlacement.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDebug>
 #include <QMenu>
-#include <QMouseEvent>
 
 namespace {
 
@@ -42,8 +43,7 @@ const PageFaces kFaces[] = {
 
 QString normalFace(int index)
 {
-    return QStringLiteral("QPushButton{border-image:url(%1);}QPushButton:hover{border-image:url(%2);}")
-        .arg(QLatin1String(kFaces[index].normal), QLatin1String(kFaces[index].selected));
+    return WindowLooks::pictureButton(QLatin1String(kFaces[index].normal), QLatin1String(kFaces[index].selected));
 }
 
 QString selectedFace(int index)
@@ -74,6 +74,7 @@ MainWidget::MainWidget(QWidget* parent)
     , ui(new Ui::MainWidget)
 {
     ui->setupUi(this);
+    new WindowDrag(this);
     setWindowFlags(Qt::FramelessWindowHint);
     onInitMainWidget();
     onModifyButton(HomePage);
@@ -95,10 +96,8 @@ void MainWidget::onInitMainWidget()
         connect(button, &QPushButton::clicked, this, &MainWidget::onBtnBottomFunction);
     }
 
-    ui->miniBtn->setStyleSheet(QStringLiteral(
-        "QPushButton{border-image:url(:/Img/miniunselect.png);}QPushButton:hover{border-image:url(:/Img/miniselect.png);}"));
-    ui->canselBtn->setStyleSheet(QStringLiteral(
-        "QPushButton{border-image:url(:/Img/canselunselect.png);}QPushButton:hover{border-image:url(:/Img/canselselect .png);}"));
+    ui->miniBtn->setStyleSheet(WindowLooks::minimiseButton());
+    ui->canselBtn->setStyleSheet(WindowLooks::closeButton());
     connect(ui->miniBtn, &QPushButton::clicked, this, &MainWidget::onMiniBtnFunction);
     connect(ui->canselBtn, &QPushButton::clicked, this, &MainWidget::onCanselBtnFunction);
 
@@ -222,14 +221,7 @@ void MainWidget::onMenuBtnFunction()
     if (!name.isValid())
         return;
     personalCentre->onSetCurrentWidget(name.toInt());
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (qobject_cast<MainWidget*>(window)) {
-            personalCentre->move(window->x() + (window->width() - personalCentre->width()) / 2,
-                                 window->y() + (window->height() - personalCentre->height()) / 2);
-            break;
-        }
-    }
+    centreOverMainWindow(personalCentre);
     personalCentre->show();
     hide();
     sendNormalModeAfterJobs();
@@ -269,27 +261,4 @@ bool MainWidget::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void MainWidget::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    dragPosition = event->globalPos();
-    dragging = true;
-}
-
-void MainWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!dragging)
-        return;
-    move(pos() + event->globalPos() - dragPosition);
-    dragPosition = event->globalPos();
-}
-
-void MainWidget::mouseReleaseEvent(QMouseEvent* event)
-{
-    dragging = false;
-    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    QWidget::mouseReleaseEvent(event);
 }

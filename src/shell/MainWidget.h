@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPoint>
 #include <QWidget>
 
 class FAQuestionWidgetForm;
@@ -48,9 +47,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void onInitMainWidget();
@@ -62,8 +58,6 @@ private:
     void waitAndSendNormalMode();
 
     Ui::MainWidget* ui;
-    QPoint dragPosition;
-    bool dragging = false;
     QMenu* m_personMenu = nullptr;
     bool m_normalModeOwed = false;
 };

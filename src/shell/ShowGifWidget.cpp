@@ -5,23 +5,13 @@
 #include "Common/KVDAFtpTools.h"
 #include "Common/MySQLManager.h"
 #include "shell/ShowToopTipsForm.h"
+#include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
 
 #include <QMovie>
 #include <QTimer>
 
 bool ShowGifWidget::dissNet = true;
-
-namespace {
-
-void tellUser(const QString& text)
-{
-    ShowToopTipsForm box;
-    box.onInitWidget(ShowGifWidget::tr("提示"), text, ShowGifWidget::tr("确定"), QString());
-    box.exec();
-}
-
-} // namespace
 
 ShowGifWidget::ShowGifWidget(QWidget* parent)
     : QDialog(parent)
@@ -33,13 +23,9 @@ ShowGifWidget::ShowGifWidget(QWidget* parent)
 
     makeModalFrameless(this);
     // A top-level dialog now: centre it over the parent's window in screen coordinates.
-    const QWidget* over = parent->window();
-    const QPoint origin = over->mapToGlobal(QPoint(0, 0));
-    move(origin.x() + (over->width() - width()) / 2, origin.y() + (over->height() - height()) / 2);
+    centreOverWidget(this, parent->window());
 
-    ui->closeBtn->setStyleSheet(QStringLiteral(
-        "QPushButton{border-image:url(:/Img/canselunselect.png);}"
-        "QPushButton:hover{border-image:url(:/Img/canselselect .png);}"));
+    ui->closeBtn->setStyleSheet(WindowLooks::closeButton());
 
     timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &ShowGifWidget::handleTimeout);
@@ -85,7 +71,7 @@ void ShowGifWidget::initDownFile(const QString& path)
 void ShowGifWidget::initDownFile(const QString& dir, const QString& name)
 {
     if (name.isEmpty()) {
-        tellUser(tr("请选择要更新的文件..."));
+        ShowToopTipsForm::tell(tr("请选择要更新的文件..."));
         m_refused = true;
         return;
     }
@@ -141,7 +127,7 @@ void ShowGifWidget::handleTimeout()
     MySQLManager* server = MySQLManager::GetInstance();
     if (!server->connectStatus() && dissNet) {
         dissNet = false;
-        tellUser(tr("网络异常，请保证网络是否正常!"));
+        ShowToopTipsForm::tell(tr("网络异常，请保证网络是否正常!"));
     }
     if (server->connectStatus() && !dissNet) {
         dissNet = true;

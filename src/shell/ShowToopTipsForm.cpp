@@ -1,6 +1,7 @@
 #include "shell/ShowToopTipsForm.h"
 #include "ui_ShowToopTipsForm.h"
 
+#include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -11,9 +12,7 @@ ShowToopTipsForm::ShowToopTipsForm(QWidget* parent)
 {
     ui->setupUi(this);
     makeModalFrameless(this);
-    ui->closeBtn->setStyleSheet(QStringLiteral(
-        "QPushButton{border-image:url(:/Img/canselunselect.png);}"
-        "QPushButton:hover{border-image:url(:/Img/canselselect .png);}"));
+    ui->closeBtn->setStyleSheet(WindowLooks::closeButton());
     centreOverMainWindow(this);
 }
 
@@ -33,6 +32,22 @@ void ShowToopTipsForm::onInitWidget(const QString& title, const QString& text, c
     ui->pushButton01->setVisible(!okText.isEmpty());
     ui->pushButton02->setText(cancelText);
     ui->pushButton02->setVisible(!cancelText.isEmpty());
+}
+
+int ShowToopTipsForm::ask(const QString& text, const QString& okText, const QString& cancelText,
+                          bool* closeUsed)
+{
+    ShowToopTipsForm box;
+    box.onInitWidget(tr("提示"), text, okText, cancelText);
+    const int result = box.exec();
+    if (closeUsed)
+        *closeUsed = box.closeBtnUsed;
+    return result;
+}
+
+void ShowToopTipsForm::tell(const QString& text)
+{
+    ask(text, tr("确定"), QString());
 }
 
 void ShowToopTipsForm::closeEvent(QCloseEvent* event)

@@ -18,6 +18,13 @@ public:
     void onInitWidget(const QString& title, const QString& text, const QString& okText,
                       const QString& cancelText);
 
+    // Runs the box titled "提示" with `text` and the buttons `okText` and `cancelText`, and
+    // returns what exec() returns; closeUsed, when given, tells whether the close button ended it.
+    static int ask(const QString& text, const QString& okText, const QString& cancelText,
+                   bool* closeUsed = nullptr);
+    // Runs the box titled "提示" with `text` and the one button "确定".
+    static void tell(const QString& text);
+
     // Set once the close button was pressed; never cleared.
     bool closeBtnUsed = false;
 

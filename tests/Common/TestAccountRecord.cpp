@@ -2,11 +2,10 @@
 #include "Common/MySQLManager.h"
 #include "Common/NetworkWait.h"
 #include "support/LocalServers.h"
+#include "support/ServerAccounts.h"
 
-#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QUuid>
 #include <QtTest>
 
 using Login = AccountRecord::Login;
@@ -64,11 +63,8 @@ class TestAccountRecord : public QObject
     MySQLManager* m_manager = nullptr;
     QString m_baseUrl;
 
-    static QString freshPhone()
-    {
-        return "136" + QString::number(QRandomGenerator::global()->bounded(10000000, 99999999));
-    }
-    static QString freshMail() { return QUuid::createUuid().toString(QUuid::Id128) + "@pilot.test"; }
+    static QString freshPhone() { return ServerAccounts::uniquePhone("136"); }
+    static QString freshMail() { return ServerAccounts::uniqueMail("record"); }
     static QList<QStringList> rowsOf(const QString& id) { return LocalServers::tableRows("PersonInfo", "ID", id); }
 
 private slots:

@@ -193,6 +193,38 @@ private slots:
         QVERIFY2(made.isEmpty(), qPrintable(made.join(", ")));
     }
 
+    void storesUnderTheGivenRemoteNames()
+    {
+        const QStringList files{localFile("same.txt", "one"), localFile("other.txt", "two")};
+        QSignalSpy finished(KVDAFtpTools::GetInstance(), &KVDAFtpTools::UploadFinished);
+        KVDAFtpTools::GetInstance()->onCreateFolderProduct(m_folder, files, {"first 1.txt", "第二.txt"});
+        QCOMPARE(outcome(finished).first, UploadStep::Done);
+        const QString folder = remoteFolder(KVDAFtpTools::kFeedbackAttachmentRoot, m_folder);
+        QCOMPARE(remoteBytes(folder + "/first 1.txt"), QByteArray("one"));
+        QCOMPARE(remoteBytes(folder + "/第二.txt"), QByteArray("two"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
+    }
+
+    // A remote name is one file in the new folder: no separator, no control character, one name
+    // for each file; otherwise nothing is sent.
+    void badRemoteNamesAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("slash") << QStringList{"../escaped.txt"};
+        QTest::newRow("LF") << QStringList{"a\nRMD b.txt"};
+        QTest::newRow("CR") << QStringList{"a\rb.txt"};
+        QTest::newRow("one name too many") << QStringList{"a.txt", "b.txt"};
+    }
+    void badRemoteNamesAreRefused()
+    {
+        QFETCH(QStringList, names);
+        QSignalSpy finished(KVDAFtpTools::GetInstance(), &KVDAFtpTools::UploadFinished);
+        KVDAFtpTools::GetInstance()->onCreateFolder(m_folder, {localFile("a.txt", "a")}, names);
+        QCOMPARE(outcome(finished).first, UploadStep::BadName);
+        QVERIFY(!QFileInfo::exists(remoteFolder(KVDAFtpTools::kRepairAttachmentRoot, m_folder)));
+        QVERIFY(!QFileInfo::exists(LocalServers::ftpRoot() + KVDAFtpTools::kRepairAttachmentRoot + "escaped.txt"));
+    }
+
     // Folder names come from account data; none may leave the attachment root.
     void folderNamesStayBelowTheRoot_data()
     {

@@ -2,6 +2,7 @@
 #include "UsbManage/DeviceCommands.h"
 #include "UsbManage/ModelFile.h"
 #include "UsbManage/OutputThread.h"
+#include "support/DeviceAttach.h"
 #include "support/TestSpeed.h"
 #include "support/JobRecorder.h"
 #include "support/SimModels.h"
@@ -89,7 +90,7 @@ private slots:
     }
     void cleanup()
     {
-        SimModels::detachAll();
+        DeviceAttach::detachAll();
         tx.reset();
     }
 

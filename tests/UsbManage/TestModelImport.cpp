@@ -2,6 +2,7 @@
 #include "UsbManage/DeviceCommands.h"
 #include "UsbManage/InputStartThread.h"
 #include "UsbManage/InputThread.h"
+#include "support/DeviceAttach.h"
 #include "support/TestSpeed.h"
 #include "support/JobRecorder.h"
 #include "support/ModelFiles.h"
@@ -106,7 +107,7 @@ private slots:
     }
     void cleanup()
     {
-        SimModels::detachAll();
+        DeviceAttach::detachAll();
         tx.reset();
     }
 

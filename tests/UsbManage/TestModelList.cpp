@@ -1,6 +1,7 @@
 #include "Common/DataManager.h"
 #include "UsbManage/DeviceCommands.h"
 #include "UsbManage/GetOutPutListThread.h"
+#include "support/DeviceAttach.h"
 #include "support/TestSpeed.h"
 #include "support/JobRecorder.h"
 #include "support/SimModels.h"
@@ -57,7 +58,7 @@ private slots:
     }
     void cleanup()
     {
-        SimModels::detachAll();
+        DeviceAttach::detachAll();
         tx.reset();
     }
 

@@ -1,6 +1,7 @@
 #include "Common/DataManager.h"
 #include "UsbManage/DeviceCommands.h"
 #include "UsbManage/InputStartThread.h"
+#include "support/DeviceAttach.h"
 #include "support/TestSpeed.h"
 #include "support/JobRecorder.h"
 #include "support/ModelFiles.h"
@@ -83,7 +84,7 @@ private slots:
     }
     void cleanup()
     {
-        SimModels::detachAll();
+        DeviceAttach::detachAll();
         tx.reset();
     }
 

@@ -3,6 +3,7 @@
 #include "UsbManage/InputStartThread.h"
 #include "UsbManage/InputThread.h"
 #include "UsbManage/OutputThread.h"
+#include "support/DeviceAttach.h"
 #include "support/TestSpeed.h"
 #include "support/JobRecorder.h"
 #include "support/SimModels.h"
@@ -37,7 +38,7 @@ private slots:
     // The longest run of chunk windows in the suite: a slower pace keeps a loaded machine within them.
     void initTestCase() { setTestSpeedup(2); }
     void init() { SimModels::clearModelState(); }
-    void cleanup() { SimModels::detachAll(); }
+    void cleanup() { DeviceAttach::detachAll(); }
 
     void modelsArriveInTheChosenSlots_data()
     {
@@ -77,7 +78,7 @@ private slots:
             recorder.run(&job);
             QCOMPARE(recorder.ending(), QString::fromUtf8("success: 导出模型文件成功"));
         }
-        SimModels::detachAll();
+        DeviceAttach::detachAll();
 
         // Target: empty, with another system block.
         auto target = SimModels::make(std::uint16_t(targetPid), {30, 0x800, 300, 0});

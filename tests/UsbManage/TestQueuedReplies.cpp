@@ -9,6 +9,7 @@
 #include "UsbManage/OutputThread.h"
 #include "UsbManage/ProtocolClock.h"
 #include "UsbManage/SendorUpdateThread.h"
+#include "support/DeviceAttach.h"
 #include "support/TestSpeed.h"
 #include "support/JobRecorder.h"
 #include "support/ModelFiles.h"
@@ -101,7 +102,7 @@ private slots:
     void init() { SimModels::clearModelState(); }
     void cleanup()
     {
-        SimModels::detachAll();
+        DeviceAttach::detachAll();
         tx.reset();
     }
 

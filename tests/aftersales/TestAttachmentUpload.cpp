@@ -150,6 +150,14 @@ private slots:
         QCOMPARE(AttachmentUpload::run(&again, AttachmentUpload::Tree::Repair, folder, {file}).step,
                  UploadStep::MakeFolder);
 
+        // A file gone since it was chosen is named by its own path.
+        const QString gone = m_dir.filePath("f/gone.txt");
+        KVDAFtpTools third;
+        const UploadOutcome missing = AttachmentUpload::run(&third, AttachmentUpload::Tree::Repair, uniqueFolder(),
+                                                            {file, gone});
+        QCOMPARE(missing.step, UploadStep::OpenFile);
+        QCOMPARE(missing.detail, gone);
+
         const AppConfig saved = AppConfig::instance();
         AppConfig down = saved;
         down.setA.ftpPort = closedPort();

@@ -3,11 +3,13 @@
 #include "aftersales/RepairStatus.h"
 #include "support/AfterSales.h"
 #include "support/LocalServers.h"
+#include "support/ServerAccounts.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
 
 using namespace AfterSales;
+using ServerAccounts::uniquePhone;
 
 namespace {
 

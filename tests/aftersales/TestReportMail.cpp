@@ -3,10 +3,12 @@
 #include "aftersales/SmtpMail.h"
 #include "support/AfterSales.h"
 #include "support/LocalServers.h"
+#include "support/ServerAccounts.h"
 
 #include <QtTest>
 
 using namespace AfterSales;
+using ServerAccounts::uniqueMail;
 
 namespace {
 
@@ -90,8 +92,8 @@ private slots:
     void serverReceivesTheMail()
     {
         REQUIRE_LOCAL_SERVERS();
-        const QString first = uniqueAddress("desk");
-        const QString second = uniqueAddress("desk");
+        const QString first = uniqueMail("desk");
+        const QString second = uniqueMail("desk");
         const RepairDeclaration declaration = sampleDeclaration();
         const SmtpMessage message = declaration.reportMail(LocalServers::value("Smtp/User"), {first, second});
         const SmtpOutcome outcome = SmtpMail::send(serverAccount(), message);
@@ -108,7 +110,7 @@ private slots:
     void failuresNameTheirStep()
     {
         REQUIRE_LOCAL_SERVERS();
-        const SmtpMessage message = sampleDeclaration().reportMail(LocalServers::value("Smtp/User"), {uniqueAddress("desk")});
+        const SmtpMessage message = sampleDeclaration().reportMail(LocalServers::value("Smtp/User"), {uniqueMail("desk")});
 
         SmtpAccount wrongPassword = serverAccount();
         wrongPassword.password = "not-the-password";

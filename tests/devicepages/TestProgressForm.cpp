@@ -49,6 +49,10 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// The clean-up commands as tail() writes them: leaving the receiver link, back to normal mode.
+const QString RxExit = QString("%1:%2").arg(CmdRxControl).arg(RxControlExit);
+const QString NormalMode = QString("%1:%2").arg(CmdSetMode).arg(ModeNormal);
+
 QString tail(const SimTransmitter& tx, int count)
 {
     QStringList last;
@@ -151,7 +155,7 @@ private slots:
     void init() { SimModels::clearModelState(); }
     void cleanup()
     {
-        SimModels::detachAll();
+        DeviceAttach::detachAll();
         m_tx.reset();
     }
 
@@ -164,8 +168,8 @@ private slots:
         QTest::addColumn<QString>("box");     // the message shown; "" none, "*" any
         QTest::addColumn<QString>("cleanup"); // the last commands, "command:param2"
 
-        const QString rxExit = "114:2";
-        const QString both = "114:2 108:1";
+        const QString rxExit = RxExit;
+        const QString both = RxExit + " " + NormalMode;
         QTest::newRow("tx update, success") << int(ProgressTxUpdate) << int(Working) << "" << 1
             << "更新成功" << both;
         QTest::newRow("tx update, no update mode") << int(ProgressTxUpdate) << int(Silent) << "" << 0
@@ -245,8 +249,8 @@ private slots:
             QCOMPARE(tail(*m_tx, cleanup.count(' ') + 1), cleanup);
         } else if (setup != Unplugged) {
             // No clean-up: the job's own last command ends the list.
-            QVERIFY(!tail(*m_tx, 1).startsWith("114:"));
-            QVERIFY(tail(*m_tx, 1) != "108:1");
+            QVERIFY(!tail(*m_tx, 1).startsWith(QString::number(CmdRxControl) + ":"));
+            QVERIFY(tail(*m_tx, 1) != NormalMode);
         }
     }
 

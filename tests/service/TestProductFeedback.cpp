@@ -10,6 +10,7 @@
 #include "support/FileDialogAnswerer.h"
 #include "support/AfterSales.h"
 #include "support/LocalServers.h"
+#include "support/ServerAccounts.h"
 
 #include <QComboBox>
 #include <QJsonArray>
@@ -21,6 +22,8 @@
 #include <QtTest>
 
 using namespace AfterSales;
+using ServerAccounts::uniquePhone;
+using ServerAccounts::uniqueMail;
 
 namespace {
 
@@ -102,10 +105,10 @@ private slots:
     void init()
     {
         m_phone = uniquePhone("17");
-        m_desk = uniqueAddress("feedback");
+        m_desk = uniqueMail("feedback");
         DataManager* data = DataManager::GetInstance();
         data->userContact = QStringList{m_phone, "pilot@tavlex.test", "wx-pilot", "20002", "fb.pilot", "示例路1号"};
-        data->mail.feedbackMailTo = QStringList{m_desk, uniqueAddress("feedback")};
+        data->mail.feedbackMailTo = QStringList{m_desk, uniqueMail("feedback")};
     }
     void cleanup()
     {
@@ -160,14 +163,11 @@ private slots:
         fill(page, sample(), {chinese, blanks, sameName});
         // The servers are awaited in local event loops: the button must stay off meanwhile.
         QPushButton* save = child<QPushButton>(&page, "saveBtn");
-        QList<bool> enabledWhileRunning;
-        QTimer sampler;
-        connect(&sampler, &QTimer::timeout, [&] { enabledWhileRunning << save->isEnabled(); });
-        sampler.start(1);
+        EnabledStates enabledWhileRunning(save);
         QCOMPARE(submit(page), QString());
-        sampler.stop();
-        QVERIFY(!enabledWhileRunning.isEmpty());
-        QVERIFY(!enabledWhileRunning.contains(true));
+        enabledWhileRunning.stop();
+        QVERIFY(!enabledWhileRunning.seen.isEmpty());
+        QVERIFY(!enabledWhileRunning.seen.contains(true));
         QVERIFY(!child<QLabel>(&page, "sucessLabel")->isHidden());
         const QString code = page.lastCode();
         const QString folder = m_phone + code;
@@ -225,13 +225,9 @@ private slots:
     void typedTextIsStoredAndMailedAsTyped_data()
     {
         QTest::addColumn<QString>("value");
-        QTest::newRow("quote") << "O'Brien \"x\"";
-        QTest::newRow("backslash") << "C:\\dir\\ \\' \\";
+        addTypedTextRows();
         QTest::newRow("placeholder") << "%1 %9 %13";
         QTest::newRow("query characters") << "a&b=c#d+e %20 ?x";
-        QTest::newRow("emoji") << "坏了😀";
-        QTest::newRow("markup") << "<b>x</b><script>alert(1)</script>";
-        QTest::newRow("2000 characters") << QString(1000, QChar(0x6c49)) + QString(1000, 'a');
     }
     void typedTextIsStoredAndMailedAsTyped()
     {
@@ -262,7 +258,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, stored);
         if (failing == "web")
-            MySQLManager::GetInstance()->apiBaseUrl = QStringLiteral("http://127.0.0.1:%1/index.php?").arg(closedPort());
+            MySQLManager::GetInstance()->apiBaseUrl = unreachableApiBase();
         if (failing == "ftp") {
             // The folders of the next codes exist already: the server refuses to make them.
             QString code = LocalServers::tableRows("CodeProduct", "Date", "1").value(0).value(1);

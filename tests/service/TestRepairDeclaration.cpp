@@ -14,6 +14,7 @@
 #include "support/AfterSales.h"
 #include "support/LocalServers.h"
 #include "support/MessageBoxAnswerer.h"
+#include "support/ServerAccounts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +29,8 @@
 #include <QtTest>
 
 using namespace AfterSales;
+using ServerAccounts::uniquePhone;
+using ServerAccounts::uniqueMail;
 
 namespace {
 
@@ -153,8 +156,8 @@ private slots:
     }
     void init()
     {
-        m_desk = uniqueAddress("repair");
-        DataManager::GetInstance()->mail.repairMailTo = QStringList{m_desk, uniqueAddress("repair")};
+        m_desk = uniqueMail("repair");
+        DataManager::GetInstance()->mail.repairMailTo = QStringList{m_desk, uniqueMail("repair")};
         DataManager::GetInstance()->userContact =
             QStringList{"13800000000", "pilot@tavlex.test", "wx-pilot", "20002", "", "示例市示例路1号"};
     }
@@ -333,14 +336,11 @@ private slots:
         ConfirmationCloser closer;
         // The servers are awaited in local event loops: the button must stay off meanwhile.
         QPushButton* commit = child<QPushButton>(page.contactBlock(), "commitBtn");
-        QList<bool> enabledWhileRunning;
-        QTimer sampler;
-        connect(&sampler, &QTimer::timeout, [&] { enabledWhileRunning << commit->isEnabled(); });
-        sampler.start(1);
+        EnabledStates enabledWhileRunning(commit);
         QCOMPARE(submit(page), QString());
-        sampler.stop();
-        QVERIFY(!enabledWhileRunning.isEmpty());
-        QVERIFY(!enabledWhileRunning.contains(true));
+        enabledWhileRunning.stop();
+        QVERIFY(!enabledWhileRunning.seen.isEmpty());
+        QVERIFY(!enabledWhileRunning.seen.contains(true));
         QCOMPARE(closer.shown, 1);
         QVERIFY(!child<QLabel>(page.contactBlock(), "sucessLabel")->isHidden());
 
@@ -439,7 +439,7 @@ private slots:
         const QString phone = uniquePhone("15");
         const AppConfig saved = AppConfig::instance();
         if (failing == "web")
-            MySQLManager::GetInstance()->apiBaseUrl = QStringLiteral("http://127.0.0.1:%1/index.php?").arg(closedPort());
+            MySQLManager::GetInstance()->apiBaseUrl = unreachableApiBase();
         if (failing == "ftp") {
             AppConfig down = saved;
             down.setA.ftpPort = closedPort();
@@ -493,13 +493,9 @@ private slots:
     void typedTextIsStoredAndMailedAsTyped_data()
     {
         QTest::addColumn<QString>("value");
-        QTest::newRow("quote") << "O'Brien \"x\"";
-        QTest::newRow("backslash") << "C:\\dir\\ \\' \\";
+        addTypedTextRows();
         QTest::newRow("placeholder") << "%1 %2 %36";
         QTest::newRow("ampersand") << "A & B &amp; &lt;";
-        QTest::newRow("emoji") << "坏了😀";
-        QTest::newRow("markup") << "<b>x</b><script>alert(1)</script>";
-        QTest::newRow("2000 characters") << QString(1000, QChar(0x6c49)) + QString(1000, 'a');
     }
     void typedTextIsStoredAndMailedAsTyped()
     {

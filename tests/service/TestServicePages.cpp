@@ -84,6 +84,17 @@ private slots:
         QCOMPARE(user->text(), QString("张三"));
     }
 
+    // Releases on the repair centre leave one arrow override cursor however many there are.
+    void repairCentreReleasesDoNotPileUpCursors()
+    {
+        RepairWidgetForm centre(nullptr);
+        for (int i = 0; i < 5; ++i)
+            QTest::mouseRelease(&centre, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+        QGuiApplication::restoreOverrideCursor();
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
     void statusTableNarrowsItsLastColumnFromTenRows()
     {
         SelectWidgetForm page(nullptr);

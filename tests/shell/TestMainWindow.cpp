@@ -347,6 +347,11 @@ private slots:
         QApplication::sendEvent(&window, &move);
         QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, QPoint(40, 320));
         QCOMPARE(window.pos(), QPoint(230, 120));
+        // Releases leave one arrow override cursor however many there are.
+        QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, QPoint(40, 320));
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+        QGuiApplication::restoreOverrideCursor();
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     // A file dialog opened from a page: the page stack's transparent, borderless style must not

@@ -4,11 +4,11 @@
 #include "support/ConfigChange.h"
 #include "support/LocalServers.h"
 #include "support/LogCapture.h"
+#include "support/ServerAccounts.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTimer>
-#include <QUuid>
 #include <QtTest>
 
 // The cloud e-mail sender against the HTTPS double of the cloud e-mail service: the signed
@@ -21,7 +21,7 @@ class TestCloudMail : public QObject
     AppConfig m_config;
     QString m_address;
 
-    static QString freshAddress() { return QUuid::createUuid().toString(QUuid::Id128) + "@pilot.test"; }
+    static QString freshAddress() { return ServerAccounts::uniqueMail("cloud"); }
     QList<QJsonObject> requests(const QString& address) const
     {
         return LocalServers::cloudRequests(LocalServers::Cloud::Mail, address);

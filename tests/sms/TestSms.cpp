@@ -6,6 +6,7 @@
 #include "support/ConfigChange.h"
 #include "support/LocalServers.h"
 #include "support/LogCapture.h"
+#include "support/ServerAccounts.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -24,10 +25,7 @@ class TestSms : public QObject
     AppConfig m_config;
     QString m_number;
 
-    static QString freshNumber()
-    {
-        return "139" + QString::number(QRandomGenerator::global()->bounded(10000000, 99999999));
-    }
+    static QString freshNumber() { return ServerAccounts::uniquePhone("139"); }
     // Calls the slot by name as the forms do; returns the outcome reported by sendFinished.
     static bool sendByName(Sms& sms, const char* slot, const QString& number, const QString& content)
     {

@@ -6,27 +6,36 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTcpServer>
-#include <QUuid>
-
-QString AfterSales::uniquePhone(const QString& prefix)
-{
-    return prefix + QString::number(QRandomGenerator::global()->bounded(100000000, 999999999));
-}
-
-QString AfterSales::uniqueAddress(const QString& name)
-{
-    return QStringLiteral("%1-%2@tavlex.test").arg(name, QUuid::createUuid().toString(QUuid::Id128).left(10));
-}
+#include <QtTest>
 
 int AfterSales::closedPort()
 {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost);
     return probe.serverPort();
+}
+
+QString AfterSales::unreachableApiBase()
+{
+    return QStringLiteral("http://127.0.0.1:%1/index.php?").arg(closedPort());
+}
+
+void AfterSales::addTypedTextRows()
+{
+    QTest::newRow("quote") << "O'Brien \"x\"";
+    QTest::newRow("backslash") << "C:\\dir\\ \\' \\";
+    QTest::newRow("emoji") << "坏了😀";
+    QTest::newRow("markup") << "<b>x</b><script>alert(1)</script>";
+    QTest::newRow("2000 characters") << QString(1000, QChar(0x6c49)) + QString(1000, 'a');
+}
+
+AfterSales::EnabledStates::EnabledStates(const QWidget* widget)
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this, widget] { seen << widget->isEnabled(); });
+    m_timer.start(1);
 }
 
 QString AfterSales::writeFile(const QString& path, const QByteArray& data)

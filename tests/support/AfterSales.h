@@ -4,18 +4,34 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 // Helpers of the after-sales tests: names no other test uses, files, the rows and mails the
 // servers of the local server set received, and children of forms by object name.
 namespace AfterSales {
 
-// An 11-digit phone number starting with prefix (2 digits), new for each call.
-QString uniquePhone(const QString& prefix);
-// An e-mail address of the test domain, new for each call.
-QString uniqueAddress(const QString& name);
 // A loopback port on which nothing listens.
 int closedPort();
+// A web table API address on which nothing listens.
+QString unreachableApiBase();
+
+// Adds the rows of texts typed into a form that must reach every server as typed (quotes,
+// backslashes, emoji, markup, 2000 characters) to a _data function with the column "value".
+void addTypedTextRows();
+
+// Records, every millisecond until stopped, whether a widget is enabled (a button that must
+// stay off while a submission awaits its servers in local event loops).
+class EnabledStates
+{
+public:
+    explicit EnabledStates(const QWidget* widget);
+    void stop() { m_timer.stop(); }
+    QList<bool> seen;
+
+private:
+    QTimer m_timer;
+};
 
 // Writes data to path, making its folders.
 QString writeFile(const QString& path, const QByteArray& data);

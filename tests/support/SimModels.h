@@ -2,6 +2,7 @@
 
 #include "Common/DataManager.h"
 #include "SimBus.h"
+#include "UsbManage/ImportStaging.h"
 #include "UsbManage/USBManager.h"
 
 #include <QString>
@@ -55,12 +56,6 @@ inline std::shared_ptr<SimTransmitter> attachNew(std::uint16_t productId, const 
     return tx;
 }
 
-inline void detachAll()
-{
-    USBManager::GetInstance()->onFunctionClose();
-    SimBus::instance().unplugAll();
-}
-
 // The commands of one number the transmitter received.
 inline int countRequests(const SimTransmitter& tx, std::uint32_t command)
 {
@@ -73,18 +68,10 @@ inline int countRequests(const SimTransmitter& tx, std::uint32_t command)
 // Empties what the model jobs read and write in the store.
 inline void clearModelState()
 {
+    ImportStaging::clear();
     DataManager* data = DataManager::GetInstance();
     data->deviceModels.clear();
     data->exportModels.clear();
-    data->importNames.clear();
-    data->importSlotMap.clear();
-    data->importModelNames.clear();
-    data->importModelData.clear();
-    data->importSystemData.clear();
-    data->importModelSize = 0;
-    data->importProductId = 0;
-    data->importInfoResult2 = 0;
-    data->importInfoResult4 = 0;
     data->importSameType = true;
     data->modelSlotCount = 0;
     data->moduleInputs.clear();

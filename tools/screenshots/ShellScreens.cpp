@@ -33,19 +33,19 @@ void save(QWidget* window, const QString& name)
 void shootMessageBoxes()
 {
     ShowToopTipsForm update;
-    update.onInitWidget(InitForm::tr("提示"), InitForm::tr("检测到有新版本发布，请升级后使用!"),
+    update.onInitWidget(ShowToopTipsForm::tr("提示"), InitForm::tr("检测到有新版本发布，请升级后使用!"),
                         InitForm::tr("确定"), QString());
     update.show();
     save(&update, "messagebox-one-button");
 
     ShowToopTipsForm offline;
-    offline.onInitWidget(InitForm::tr("提示"), InitForm::tr("网络异常/服务器繁忙!"), InitForm::tr("脱机应用"),
+    offline.onInitWidget(ShowToopTipsForm::tr("提示"), InitForm::tr("网络异常/服务器繁忙!"), InitForm::tr("脱机应用"),
                          InitForm::tr("稍后再试"));
     offline.show();
     save(&offline, "messagebox-two-buttons");
 
     ShowToopTipsForm unverified;
-    unverified.onInitWidget(InitForm::tr("提示"),
+    unverified.onInitWidget(ShowToopTipsForm::tr("提示"),
                             InitForm::tr("新版本安装包未能通过校验，没有启动。安装包位于：%1")
                                 .arg("/home/user/TavLex Assistant Files/SEVER A/File/TAVLEX Assistant V3.2.17.run"),
                             InitForm::tr("确定"), QString());

@@ -4,14 +4,6 @@
 <context>
     <name>DevicePages</name>
     <message>
-        <source>提示</source>
-        <translation>Notice</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation>OK</translation>
-    </message>
-    <message>
         <source>请关闭接收机再操作</source>
         <translation>Please switch the receiver off first</translation>
     </message>
@@ -101,10 +93,6 @@
         <translation>OK</translation>
     </message>
     <message>
-        <source>提示</source>
-        <translation>Notice</translation>
-    </message>
-    <message>
         <source>添加的模型数量大于遥控器支持导入模型数量，超出的部分添加无效!</source>
         <translation>More models were chosen than the transmitter has free slots; the extra ones were not added!</translation>
     </message>
@@ -151,7 +139,7 @@
     </message>
     <message>
         <source>发射机已连接，但本程序没有打开它的权限。请按 README 中“USB access on Linux”一节安装 udev 规则 tools/udev/70-tavlex-transmitter.rules，然后重新插拔发射机。</source>
-        <translation>A transmitter is attached, but this program has no permission to open it. Install the udev rule tools/udev/70-tavlex-transmitter.rules as the README section "USB access on Linux" describes, then unplug and replug the transmitter.</translation>
+        <translation>A transmitter is attached, but this program has no permission to open it. Install the udev rule tools/udev/70-tavlex-transmitter.rules as the README section &quot;USB access on Linux&quot; describes, then unplug and replug the transmitter.</translation>
     </message>
 </context>
 <context>
@@ -209,10 +197,6 @@
     <message>
         <source>请确保范围内有且仅有一个预设型号接收机处于更新状态！</source>
         <translation>Keep exactly one such receiver in its update state!</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Notice</translation>
     </message>
     <message>
         <source>确定</source>
@@ -279,10 +263,6 @@
     <message>
         <source>固件列表</source>
         <translation> firmware list</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Notice</translation>
     </message>
     <message>
         <source>请先选择固件...</source>
@@ -374,10 +354,6 @@
     <message>
         <source>对码/强制更新</source>
         <translation>Bind / forced update</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Notice</translation>
     </message>
     <message>
         <source>发射机更新中...</source>

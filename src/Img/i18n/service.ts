@@ -110,14 +110,6 @@
         <source>附件最多上传大小为50M，请注意上传文件大小!</source>
         <translation>Attachments may total at most 50 MB. Please mind the file sizes!</translation>
     </message>
-    <message>
-        <source>提示</source>
-        <translation>Notice</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation>OK</translation>
-    </message>
 </context>
 <context>
     <name>FAQuestionWidgetForm</name>
@@ -330,16 +322,8 @@
 <context>
     <name>ReportWidgetForm</name>
     <message>
-        <source>提示</source>
-        <translation>Notice</translation>
-    </message>
-    <message>
         <source>仅支持添加10个产品，更多产品请再次申报或联系客服!</source>
         <translation>At most 10 products per declaration. Please declare further products separately or contact customer service!</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation>OK</translation>
     </message>
     <message>
         <source>请选择型号!</source>
@@ -508,16 +492,8 @@
         <translation>Phone number / query code</translation>
     </message>
     <message>
-        <source>提示</source>
-        <translation>Notice</translation>
-    </message>
-    <message>
         <source>无法连接维修数据库，请检查网络后再查询!</source>
         <translation>The repair database cannot be reached. Please check the network and query again!</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation>OK</translation>
     </message>
     <message>
         <source>序号</source>

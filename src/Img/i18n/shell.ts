@@ -8,10 +8,6 @@
         <translation>Connecting to the server...</translation>
     </message>
     <message>
-        <source>提示</source>
-        <translation>Notice</translation>
-    </message>
-    <message>
         <source>检测到有新版本发布，请升级后使用!</source>
         <translation>A new version has been released, please update before use!</translation>
     </message>
@@ -76,21 +72,6 @@
     </message>
 </context>
 <context>
-    <name>QHomeWidgetForm</name>
-    <message>
-        <source>提示</source>
-        <translation>Notice</translation>
-    </message>
-    <message>
-        <source>未检测到联机设备，请将设备连接电脑再试！</source>
-        <translation>No device detected, please connect the device to the computer and try again!</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation>OK</translation>
-    </message>
-</context>
-<context>
     <name>ShowGifWidget</name>
     <message>
         <source>下载更新文件中</source>
@@ -105,14 +86,6 @@ You can also                      </translation>
     <message>
         <source>取消下载！</source>
         <translation>Cancel download!</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Notice</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation>OK</translation>
     </message>
     <message>
         <source>请选择要更新的文件...</source>
@@ -132,6 +105,10 @@ You can also                      </translation>
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
     </message>
 </context>
 </TS>

@@ -1,4 +1,4 @@
-#include "devicepages/ImportStaging.h"
+#include "UsbManage/ImportStaging.h"
 
 #include "Common/DataManager.h"
 

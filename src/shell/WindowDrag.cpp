@@ -1,8 +1,16 @@
-#include "account/WindowDrag.h"
+#include "shell/WindowDrag.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
+
+void settleArrowCursor()
+{
+    if (QApplication::overrideCursor())
+        QApplication::changeOverrideCursor(Qt::ArrowCursor);
+    else
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+}
 
 WindowDrag::WindowDrag(QWidget* window)
     : QObject(window)
@@ -33,11 +41,7 @@ bool WindowDrag::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseButtonRelease:
         dragging = false;
-        // One arrow on the override stack, however many drags there were.
-        if (QApplication::overrideCursor())
-            QApplication::changeOverrideCursor(Qt::ArrowCursor);
-        else
-            QApplication::setOverrideCursor(Qt::ArrowCursor);
+        settleArrowCursor();
         break;
     default:
         break;

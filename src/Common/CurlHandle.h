@@ -1,0 +1,24 @@
+#pragma once
+
+#include <curl/curl.h>
+
+// Sets libcurl up for the whole process, once. The set-up is not thread-safe: call it on the
+// thread that prepares a transfer, before any other thread may use libcurl.
+void prepareCurl();
+
+// One libcurl easy handle and the string list its request names (the FTP commands sent after
+// log-in, the mail's recipients); both are freed with it.
+struct CurlHandle
+{
+    CurlHandle() = default;
+    ~CurlHandle()
+    {
+        curl_slist_free_all(list);
+        curl_easy_cleanup(handle);
+    }
+    CurlHandle(const CurlHandle&) = delete;
+    CurlHandle& operator=(const CurlHandle&) = delete;
+
+    CURL* handle = curl_easy_init();
+    curl_slist* list = nullptr;
+};

@@ -1,0 +1,25 @@
+#include "UsbManage/FirmwareUpdateJob.h"
+
+#include <QFile>
+#include <QTimer>
+
+#include <algorithm>
+
+FirmwareUpdateJob::FirmwareUpdateJob(int progressIntervalMs)
+{
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &FirmwareUpdateJob::onTimeSlot);
+    timer->start(progressIntervalMs);
+}
+
+QVector<unsigned char> FirmwareUpdateJob::readImage(const QString& path)
+{
+    QVector<unsigned char> bytes;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray all = file.readAll();
+        bytes.resize(all.size());
+        std::copy(all.begin(), all.end(), bytes.begin());
+    }
+    return bytes;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "UsbManage/DeviceJobThread.h"
+
+#include <QVector>
+
+#include <atomic>
+
+// What the transmitter and the receiver update share: the firmware image, the bytes of it sent
+// so far (written by the job's thread) and a timer on the creating thread that calls
+// onTimeSlot() every interval to report the progress.
+class FirmwareUpdateJob : public DeviceJobThread
+{
+    Q_OBJECT
+public:
+    QVector<unsigned char> firmwareData;
+    std::atomic<int> sentSize{0};
+
+public slots:
+    virtual void onTimeSlot() = 0;
+
+protected:
+    explicit FirmwareUpdateJob(int progressIntervalMs);
+    // The bytes of a file; empty when it cannot be read.
+    static QVector<unsigned char> readImage(const QString& path);
+};
