@@ -1,7 +1,8 @@
 // Throughput and peak memory of the three-range download against a single-connection curl
 // fetch of the same file, both from a web double started on 127.0.0.1 for the run; then the
 // time of a start-up queue of small files from a server 50 ms away, next to the floor that
-// the protocol's round trips set.
+// the protocol's round trips set and to curl sending the same requests under the same
+// conditions.
 //
 //   bench_download [size in MiB, default 200]
 #include "Common/AppConfig.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -164,6 +166,132 @@ void setLatency(int port, int milliseconds)
     delete reply;
 }
 
+size_t toBuffer(char* data, size_t size, size_t count, void* buffer)
+{
+    static_cast<QByteArray*>(buffer)->append(data, int(size * count));
+    return size * count;
+}
+
+// The start-up queue's requests sent by curl as the protocol asks them, under the program's
+// conditions: the same double and latency, connections kept alive between requests (one multi
+// handle keeps them), the three ranges side by side, each file written to a new local file.
+class CurlQueue
+{
+public:
+    explicit CurlQueue(int port)
+        : m_infoBase(QString("http://127.0.0.1:%1/index.php?g=App&m=Diyapp&a=kqfiledown&filepath=").arg(port))
+        , m_multi(curl_multi_init())
+    {
+        for (CURL*& handle : m_handles)
+            handle = curl_easy_init();
+    }
+    ~CurlQueue()
+    {
+        for (CURL* handle : m_handles)
+            curl_easy_cleanup(handle);
+        curl_multi_cleanup(m_multi);
+    }
+
+    // Seconds for the whole queue; an unchanged file costs only its information.
+    double run(const QString& dir, const QStringList& files, bool changed, bool* failed)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (const QString& file : files)
+            *failed |= !(changed ? fetch(dir, file) : !information(file).isEmpty());
+        return clock.nsecsElapsed() / 1e9;
+    }
+
+private:
+    // The file's address from its information, empty when there is none.
+    QByteArray information(const QString& file)
+    {
+        QString path = file;
+        path.remove(QStringLiteral("/home/qorvel/"));
+        QByteArray reply;
+        CURL* handle = m_handles[0];
+        curl_easy_reset(handle);
+        const QByteArray url = m_infoBase.toUtf8() + QUrl::toPercentEncoding(path, "/");
+        curl_easy_setopt(handle, CURLOPT_URL, url.constData());
+        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, toBuffer);
+        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reply);
+        if (!perform({handle}))
+            return {};
+        static const QRegularExpression address(QStringLiteral(R"re("url":"([^"]+)")re"));
+        QString found = address.match(QString::fromUtf8(reply)).captured(1);
+        return found.replace(QStringLiteral("\\/"), QStringLiteral("/")).toUtf8();
+    }
+
+    bool fetch(const QString& dir, const QString& file)
+    {
+        const QByteArray url = information(file);
+        if (url.isEmpty())
+            return false;
+        CURL* head = m_handles[0];
+        curl_easy_reset(head);
+        curl_easy_setopt(head, CURLOPT_URL, url.constData());
+        curl_easy_setopt(head, CURLOPT_NOBODY, 1L);
+        curl_off_t size = -1;
+        if (!perform({head}) || curl_easy_getinfo(head, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) != CURLE_OK
+            || size < 0)
+            return false;
+        const auto ranges = DownloadControl::partRanges(size, 3);
+        QByteArray parts[3];
+        curl_slist* headers[3] = {};
+        QList<CURL*> transfers;
+        for (int i = 0; i < ranges.size() && i < 3; ++i) {
+            CURL* part = m_handles[1 + i];
+            curl_easy_reset(part);
+            curl_easy_setopt(part, CURLOPT_URL, url.constData());
+            const QByteArray range =
+                QString("Range: Bytes=%1-%2").arg(ranges[i].first).arg(ranges[i].second).toLatin1();
+            headers[i] = curl_slist_append(nullptr, range.constData());
+            curl_easy_setopt(part, CURLOPT_HTTPHEADER, headers[i]);
+            curl_easy_setopt(part, CURLOPT_WRITEFUNCTION, toBuffer);
+            curl_easy_setopt(part, CURLOPT_WRITEDATA, &parts[i]);
+            transfers << part;
+        }
+        const bool ok = perform(transfers);
+        for (curl_slist* list : headers)
+            curl_slist_free_all(list);
+        QFile target(dir + QFileInfo(file).fileName());
+        if (!ok || !target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        for (int i = 0; i < transfers.size(); ++i) {
+            target.seek(ranges[i].first);
+            target.write(parts[i]);
+        }
+        return target.size() == size;
+    }
+
+    // Runs the transfers side by side until all have ended; whether each got a 2xx answer.
+    bool perform(const QList<CURL*>& transfers)
+    {
+        for (CURL* transfer : transfers)
+            curl_multi_add_handle(m_multi, transfer);
+        int running = 0;
+        do {
+            curl_multi_perform(m_multi, &running);
+            if (running)
+                curl_multi_poll(m_multi, nullptr, 0, 1000, nullptr);
+        } while (running);
+        bool ok = true;
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+            long status = 0;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &status);
+            ok &= message->msg == CURLMSG_DONE && message->data.result == CURLE_OK && status / 100 == 2;
+        }
+        for (CURL* transfer : transfers)
+            curl_multi_remove_handle(m_multi, transfer);
+        return ok;
+    }
+
+    const QString m_infoBase;
+    CURLM* m_multi;
+    CURL* m_handles[4];
+};
+
 // The start-up queue through the program's download service; seconds until DownloadFinished.
 double runQueue(const QString& dir, const QStringList& files, bool* failed)
 {
@@ -186,12 +314,15 @@ double runQueue(const QString& dir, const QStringList& files, bool* failed)
     return seconds;
 }
 
-void printQueueFigure(const char* what, double seconds, int roundTrips)
+void printQueueFigure(const char* what, double program, double curl, int roundTrips)
 {
     const double floor = kQueueFiles * roundTrips * kLatencyMs / 1000.0;
-    std::printf("%-26s %8.2f s   floor %5.2f s (%d files x %d round trips x %d ms)   %.1f round trips per file\n",
-                what, seconds, floor, kQueueFiles, roundTrips, kLatencyMs,
-                seconds * 1000.0 / kLatencyMs / kQueueFiles);
+    const auto perFile = [](double seconds) { return seconds * 1000.0 / kLatencyMs / kQueueFiles; };
+    std::printf("%s\n  program %6.2f s = %.2f round trips per file      goal <= %d per file\n"
+                "  curl    %6.2f s = %.2f round trips per file      the same requests, same server and latency\n"
+                "  floor   %6.2f s   (%d files x %d round trips x %d ms)\n",
+                what, program, perFile(program), roundTrips, curl, perFile(curl), floor, kQueueFiles,
+                roundTrips, kLatencyMs);
 }
 
 } // namespace
@@ -237,7 +368,8 @@ int main(int argc, char** argv)
     rangedDownload(QString("http://127.0.0.1:%1/download/bench/%2/big.bin").arg(port).arg(sizes.last()),
                    target.path() + "/", sizes.last());
 
-    std::printf("download of a file from the web double on 127.0.0.1, %d rounds, median\n", kRounds);
+    std::printf("download of a file from the web double on 127.0.0.1, %d rounds, median; goals: the three "
+                "ranges at least as fast as curl, peak memory the same at every size\n", kRounds);
     std::printf("%10s  %22s  %22s  %16s\n", "size MiB", "three ranges MiB/s", "curl one run MiB/s", "peak memory KiB");
     int status = 0;
     for (qint64 size : sizes) {
@@ -273,14 +405,34 @@ int main(int argc, char** argv)
     AppConfig::setInstance(config);
     DataManager::GetInstance()->isOverseas = false;
     setLatency(port, kLatencyMs);
-    QTemporaryDir queueDir;
     bool failed = false;
-    std::printf("\nstart-up queue of %d files of %d bytes, server %d ms away\n", kQueueFiles,
-                kQueueFileBytes, kLatencyMs);
-    printQueueFigure("changed (all fetched)", runQueue(queueDir.path() + "/", queue, &failed),
-                     kRoundTripsChanged);
-    printQueueFigure("unchanged (all skipped)", runQueue(queueDir.path() + "/", queue, &failed),
-                     kRoundTripsUnchanged);
+    CurlQueue curlQueue(port);
+    QVector<double> changed, unchanged, curlChanged, curlUnchanged;
+    for (int round = 0; round < kRounds; ++round) {
+        // Alternating order, as above; each round fetches into new folders.
+        QTemporaryDir programDir, curlDir;
+        const auto program = [&] {
+            changed << runQueue(programDir.path() + "/", queue, &failed);
+            unchanged << runQueue(programDir.path() + "/", queue, &failed);
+        };
+        const auto curl = [&] {
+            curlChanged << curlQueue.run(curlDir.path() + "/", queue, true, &failed);
+            curlUnchanged << curlQueue.run(curlDir.path() + "/", queue, false, &failed);
+        };
+        if (round % 2 == 0) {
+            program();
+            curl();
+        } else {
+            curl();
+            program();
+        }
+    }
+    std::printf("\nstart-up queue of %d files of %d bytes, server %d ms away, %d rounds, median\n",
+                kQueueFiles, kQueueFileBytes, kLatencyMs, kRounds);
+    printQueueFigure("changed files (all fetched): file information, size, three ranges side by side",
+                     median(changed), median(curlChanged), kRoundTripsChanged);
+    printQueueFigure("unchanged files (all skipped): file information only", median(unchanged),
+                     median(curlUnchanged), kRoundTripsUnchanged);
     if (failed) {
         std::fprintf(stderr, "a file of the queue failed\n");
         status = 1;

@@ -1,10 +1,11 @@
 // Transmitter firmware update with real protocol timing against the simulated transmitter:
 // a 256 KiB internal image and 1 MiB of external flash. Prints the time the update took next to
 // the floor the protocol itself sets (send pacing, erase and CRC sleeps), counted here from the
-// protocol's numbers, and the overhead beyond it. Debug lines are dropped unless
-// TAVLEX_BENCH_LOG=1.
+// protocol's numbers, the overhead beyond it, and how much of that overhead this machine's late
+// wake-ups from the prescribed sleeps explain. Debug lines are dropped unless TAVLEX_BENCH_LOG=1.
 #include "Common/DataManager.h"
 #include "SimBus.h"
+#include "SleepCost.h"
 #include "UsbManage/ProtocolClock.h"
 #include "UsbManage/SendorUpdateThread.h"
 #include "UsbManage/USBManager.h"
@@ -39,12 +40,12 @@ constexpr int ceilDiv(int a, int b) { return (a + b - 1) / b; }
 
 // Mode, erase, the internal blocks, CRC-16, the flash erase blocks, the external blocks, CRC-32
 // and reset: one send each, every reply answered at once.
-constexpr int floorMs()
-{
-    const int sends = 1 + 1 + ceilDiv(FirmwareSize, Block) + 1 + ceilDiv(FlashSize, EraseUnit)
-        + ceilDiv(FlashSize, Block) + 1 + 1;
-    return sends * SendMs + EraseMs + PausesMs + Crc32SleepMs;
-}
+constexpr int Sends = 1 + 1 + ceilDiv(FirmwareSize, Block) + 1 + ceilDiv(FlashSize, EraseUnit)
+    + ceilDiv(FlashSize, Block) + 1 + 1;
+constexpr int FloorMs = Sends * SendMs + EraseMs + PausesMs + Crc32SleepMs;
+// Two sleeps per send; the erase's four (35 ms, 5 s, 35 ms, 10 ms), the four pauses and the
+// CRC-32 wait.
+constexpr int Sleeps = 2 * Sends + 4 + 4 + 1;
 
 void dropDebug(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
@@ -106,7 +107,8 @@ int main(int argc, char** argv)
     loop.exec();
     const qint64 elapsed = timer.elapsed();
     QCoreApplication::processEvents();
-    const qint64 protocolFloor = floorMs();
+    const qint64 protocolFloor = FloorMs;
+    const double overshootMs = sleepOvershootMs();
 
     const bool intact = tx->firmwareLength == quint32(FirmwareSize)
         && std::equal(tx->externalFlash.begin(), tx->externalFlash.begin() + FlashSize,
@@ -118,6 +120,8 @@ int main(int argc, char** argv)
     std::printf("  time:              %8.3f s\n", elapsed / 1000.0);
     std::printf("  protocol floor:    %8.3f s\n", protocolFloor / 1000.0);
     std::printf("  overhead:          %8.3f s (%+.2f %%)\n", (elapsed - protocolFloor) / 1000.0,
-                protocolFloor ? 100.0 * double(elapsed - protocolFloor) / double(protocolFloor) : 0.0);
+                100.0 * double(elapsed - protocolFloor) / double(protocolFloor));
+    std::printf("  of it this machine's sleeping: %d sleeps x %.3f ms each late now = %.3f s\n", Sleeps,
+                overshootMs, Sleeps * overshootMs / 1000.0);
     return result == QStringLiteral("更新成功") && intact ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 // Export and import of 30 models against the simulated transmitter in real time, each printed
-// next to the floor the protocol itself sets for it, counted from the protocol's own numbers.
+// next to the floor the protocol itself sets for it, counted from the protocol's own numbers, and
+// next to what this machine's late wake-ups from the prescribed sleeps add.
 #include "Common/DataManager.h"
 #include "SimBus.h"
+#include "SleepCost.h"
 #include "UsbManage/InputStartThread.h"
 #include "UsbManage/InputThread.h"
 #include "UsbManage/OutputThread.h"
@@ -26,24 +28,33 @@ constexpr int ExportChunkPauseMs = 10;
 // Import: the transfer-mode window is always waited out.
 constexpr int ModeWindowMs = 500;
 
-int chunks(int bytes)
+constexpr int chunks(int bytes)
 {
     return (bytes + Chunk - 1) / Chunk;
 }
 
-// Link state, mode, storage; one name request per model; the system block; per model one
-// storage request and its chunks.
-int exportWaitsMs()
+// The protocol's waits of a job, and how many sleeps they take.
+struct Waits
 {
-    return 3 * SendMs + Models * SendMs + chunks(SystemSize) * (SendMs + ExportChunkPauseMs)
-        + Models * (SendMs + chunks(ModelSize) * (SendMs + ExportChunkPauseMs));
+    int ms;
+    int sleeps;
+};
+
+// Link state, mode, storage; one name request per model; the system block; per model one
+// storage request and its chunks. A pause follows every chunk request.
+constexpr Waits exportWaits()
+{
+    const int chunkRequests = chunks(SystemSize) + Models * chunks(ModelSize);
+    const int sends = 3 + Models + Models + chunkRequests;
+    return {sends * SendMs + chunkRequests * ExportChunkPauseMs, 2 * sends + chunkRequests};
 }
 
-// Mode window; layout; system block; per model its chunks and its name; the commit.
-int importWaitsMs()
+// Mode window (its sends fall inside it); layout; system block; per model its chunks and its
+// name; the commit.
+constexpr Waits importWaits()
 {
-    return ModeWindowMs + SendMs + chunks(SystemSize) * SendMs
-        + Models * (chunks(ModelSize) * SendMs + SendMs) + SendMs;
+    const int sends = 1 + chunks(SystemSize) + Models * (chunks(ModelSize) + 1) + 1;
+    return {ModeWindowMs + sends * SendMs, 2 * sends};
 }
 
 std::shared_ptr<SimTransmitter> attach(bool filled)
@@ -65,13 +76,18 @@ void detach()
     SimBus::instance().unplugAll();
 }
 
-void print(QTextStream& out, const char* what, qint64 ms, int waits)
+void print(QTextStream& out, const char* what, qint64 ms, const Waits& waits, double overshootMs)
 {
-    out << QString("%1  %2 ms   protocol floor %3 ms   %4%\n")
-               .arg(what, -28)
+    out << QString("%1  %2 ms   protocol floor %3 ms   overhead %4 %\n")
+               .arg(what, -20)
                .arg(ms, 6)
-               .arg(waits, 6)
-               .arg(waits ? 100.0 * (ms - waits) / waits : 0.0, 6, 'f', 1);
+               .arg(waits.ms, 6)
+               .arg(100.0 * (ms - waits.ms) / waits.ms, 5, 'f', 1)
+           << QString("%1  of it this machine's sleeping: %2 sleeps x %3 ms each late now = %4 ms\n")
+                  .arg("", -20)
+                  .arg(waits.sleeps)
+                  .arg(overshootMs, 0, 'f', 3)
+                  .arg(waits.sleeps * overshootMs, 0, 'f', 0);
 }
 
 }  // namespace
@@ -130,7 +146,8 @@ int main(int argc, char** argv)
 
     out << QString("%1 models of %2 bytes, system block of %3 bytes, real time\n")
                .arg(Models).arg(ModelSize).arg(SystemSize);
-    print(out, "export of 30 models", exportMs, exportWaitsMs());
-    print(out, "import of 30 models", importMs, importWaitsMs());
+    const double overshootMs = sleepOvershootMs();
+    print(out, "export of 30 models", exportMs, exportWaits(), overshootMs);
+    print(out, "import of 30 models", importMs, importWaits(), overshootMs);
     return 0;
 }
