@@ -97,6 +97,7 @@ private slots:
     {
         DeviceAttach::detachAll();
         m_tx.reset();
+        setTestSpeedup(10);
     }
 
     void refill_data()
@@ -295,6 +296,9 @@ private slots:
     // takes (here longer than the two seconds the page used to wait).
     void theReceiverIsReadAfterTheIdentificationEnds()
     {
+        // Replies 700 ms late in windows of 1000 ms: the protocol runs slower here, so that a
+        // loaded machine's stall of a few real milliseconds cannot push one past its window.
+        setTestSpeedup(2);
         serveCatalogue(m_firmware);
         attach(true);
         {
