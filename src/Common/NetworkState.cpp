@@ -1,21 +1,26 @@
 #include "Common/NetworkState.h"
 
-#include <QNetworkConfigurationManager>
+#include <QNetworkInterface>
 
 namespace {
 NetworkState::Override g_override = NetworkState::Override::System;
 }
 
+// Online when an interface other than loopback is up, running and has an address. Asked of the
+// interfaces directly: a network configuration manager built for every check made the wait box's
+// two checks a second a large part of the idle program's cost.
 bool NetworkState::isOnline()
 {
     if (g_override != Override::System)
         return g_override == Override::Online;
-    // Deprecated in Qt 5.15 but still the one call that asks the system without sending anything.
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QNetworkConfigurationManager manager;
-    return manager.isOnline();
-    QT_WARNING_POP
+    const auto needed = QNetworkInterface::IsUp | QNetworkInterface::IsRunning;
+    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
+        const QNetworkInterface::InterfaceFlags flags = interface.flags();
+        if ((flags & needed) == needed && !(flags & QNetworkInterface::IsLoopBack)
+            && !interface.addressEntries().isEmpty())
+            return true;
+    }
+    return false;
 }
 
 void NetworkState::setOverride(Override state)

@@ -3,6 +3,8 @@
 #include "Common/DataManager.h"
 #include "UsbManage/DevicePresence.h"
 
+#include <hidapi.h>
+
 QList<DeviceRow> TransmitterTable::rows(const QList<SendorContent>& contents)
 {
     QList<DeviceRow> table;
@@ -19,22 +21,34 @@ QList<DeviceRow> TransmitterTable::rows(const QList<SendorContent>& contents)
     return table;
 }
 
-hid_device_info* TransmitterTable::enumerate(const DeviceRow& row)
-{
-    return DevicePresence::enumerate(row.vid, row.pid);
-}
-
 bool TransmitterTable::present(const DeviceRow& row)
 {
     return DevicePresence::present(row.vid, row.pid);
 }
 
+hid_device_info* TransmitterTable::enumerateMaker()
+{
+    return DevicePresence::enumerate(VendorId, QStringLiteral("0"));  // product 0: any product
+}
+
+int TransmitterTable::firstAttached(const QList<DeviceRow>& rows, const hid_device_info* attached)
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        const quint16 vendor = rows.at(i).vendorId();
+        const quint16 product = rows.at(i).productId();
+        for (const hid_device_info* device = attached; device; device = device->next)
+            if (device->vendor_id == vendor && device->product_id == product)
+                return i;
+    }
+    return -1;
+}
+
 bool TransmitterTable::anyPresent(const QList<DeviceRow>& rows)
 {
-    for (const DeviceRow& row : rows)
-        if (present(row))
-            return true;
-    return false;
+    hid_device_info* attached = enumerateMaker();
+    const bool found = firstAttached(rows, attached) >= 0;
+    DevicePresence::release(attached);
+    return found;
 }
 
 void TransmitterTable::publish(DataManager& store, const DeviceRow& row)

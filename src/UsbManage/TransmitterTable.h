@@ -36,9 +36,13 @@ inline const QString VendorId = QStringLiteral("6B3D");
 // model.
 QList<DeviceRow> rows(const QList<SendorContent>& contents);
 
-// The bus entries of the row's device (released with DevicePresence::release), or null.
-hid_device_info* enumerate(const DeviceRow& row);
 bool present(const DeviceRow& row);
+// Every device of the maker on the bus (released with DevicePresence::release), or null: one
+// look at the bus answers for every row, where a look per row would cost the idle polls a bus
+// scan for each.
+hid_device_info* enumerateMaker();
+// The first row, in table order, whose product is in the bus list; -1 when none is.
+int firstAttached(const QList<DeviceRow>& rows, const hid_device_info* attached);
 bool anyPresent(const QList<DeviceRow>& rows);
 
 // What a detection tells the other pages: the product ID, the row's model, kind and progress

@@ -16,6 +16,7 @@
 
 #include <QDebug>
 #include <QEvent>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -166,12 +167,19 @@ void QHomeWidgetForm::paintPicture(int index)
     // Drawn as the button's icon over its whole face: the main window gives its pages a
     // transparent style, under which a background brush would not show.
     const DataManager* data = DataManager::GetInstance();
-    const QPixmap picture(data->dirs.systemDir + QStringLiteral("/") + data->mainPictures.at(index).file);
+    const QString path = data->dirs.systemDir + QStringLiteral("/") + data->mainPictures.at(index).file;
     const QSize face = ui->pushButton->size();
+    const QDateTime modified = QFileInfo(path).lastModified();
+    ScaledPicture& scaled = scaledPictures[path];
+    if (scaled.size != face || scaled.modified != modified || !modified.isValid()) {
+        const QPixmap picture(path);
+        scaled = {face, modified,
+                  picture.isNull() ? QIcon()
+                                   : QIcon(picture.scaled(face, Qt::IgnoreAspectRatio,
+                                                          Qt::SmoothTransformation))};
+    }
     ui->pushButton->setIconSize(face);
-    ui->pushButton->setIcon(picture.isNull() ? QIcon()
-                                             : QIcon(picture.scaled(face, Qt::IgnoreAspectRatio,
-                                                                    Qt::SmoothTransformation)));
+    ui->pushButton->setIcon(scaled.icon);
 }
 
 // Shows the entry at pictureIndex unless its file name is empty (the old picture then stays).
@@ -277,42 +285,44 @@ void QHomeWidgetForm::handleTimeoutDevice()
 {
     if (heldDevices)
         return;
-    for (const DeviceRow& row : qAsConst(deviceTable)) {
-        heldDevices = TransmitterTable::enumerate(row);
-        if (!heldDevices)
-            continue;
-        vid = row.vid;
-        pid = row.pid;
-        USBManager* link = USBManager::GetInstance();
-        link->iniHidDevice(vid, pid);
-        if (link->openDenied() || !TransmitterTable::present(row)) {
-            DevicePresence::release(heldDevices);
-            heldDevices = nullptr;
-            if (link->openDenied())
-                reportOpenDenied();
-            return;
-        }
-        tipsForm->accept();
-        emit onInitDeviceBtn(row.fileFlag, row.exportFlag, row.importFlag);
-        DataManager* data = DataManager::GetInstance();
-        TransmitterTable::publish(*data, row);
-        const QString icon = localFileName(row.model + QStringLiteral(".png"));
-        ui->pushButton01->setIcon(icon.isEmpty() ? QIcon() : QIcon(data->dirs.systemDir + icon));
-        ui->pushButton01->setIconSize(DeviceIconSize);
-        ui->pushButton01->setText(tr("连机设备设置"));
-        isConnected = true;
-        if (!data->sendorUpdating) {
-            auto* info = new GetDeviceInfoThread(true);
-            connect(info, &QThread::finished, info, &QObject::deleteLater);
-            DeviceJobs::track(info);
-            info->start(QThread::InheritPriority);
-        }
-        qDebug() << "find USB device";
-        deviceGoneTimer->start(PollMs);
+    hid_device_info* attached = TransmitterTable::enumerateMaker();
+    const int found = TransmitterTable::firstAttached(deviceTable, attached);
+    if (found < 0) {
+        DevicePresence::release(attached);
+        // Nothing of the table attached: a transmitter plugged in later is reported afresh.
+        openDeniedReported = false;
         return;
     }
-    // Nothing of the table attached: a transmitter plugged in later is reported afresh.
-    openDeniedReported = false;
+    heldDevices = attached;
+    const DeviceRow row = deviceTable.at(found);
+    vid = row.vid;
+    pid = row.pid;
+    USBManager* link = USBManager::GetInstance();
+    link->iniHidDevice(vid, pid);
+    if (link->openDenied() || !TransmitterTable::present(row)) {
+        DevicePresence::release(heldDevices);
+        heldDevices = nullptr;
+        if (link->openDenied())
+            reportOpenDenied();
+        return;
+    }
+    tipsForm->accept();
+    emit onInitDeviceBtn(row.fileFlag, row.exportFlag, row.importFlag);
+    DataManager* data = DataManager::GetInstance();
+    TransmitterTable::publish(*data, row);
+    const QString icon = localFileName(row.model + QStringLiteral(".png"));
+    ui->pushButton01->setIcon(icon.isEmpty() ? QIcon() : QIcon(data->dirs.systemDir + icon));
+    ui->pushButton01->setIconSize(DeviceIconSize);
+    ui->pushButton01->setText(tr("连机设备设置"));
+    isConnected = true;
+    if (!data->sendorUpdating) {
+        auto* info = new GetDeviceInfoThread(true);
+        connect(info, &QThread::finished, info, &QObject::deleteLater);
+        DeviceJobs::track(info);
+        info->start(QThread::InheritPriority);
+    }
+    qDebug() << "find USB device";
+    deviceGoneTimer->start(PollMs);
 }
 
 void QHomeWidgetForm::reportOpenDenied()

@@ -2,7 +2,11 @@
 
 #include "UsbManage/TransmitterTable.h"
 
+#include <QDateTime>
+#include <QHash>
+#include <QIcon>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -87,6 +91,15 @@ private:
     QTimer* pictureTimer = nullptr;
     // Slideshow ticks; kept while the strip pauses.
     int slideTicks = 0;
+    // Each picture as last scaled, by file: the strip shows the same few pictures over and over,
+    // and decoding and smoothly scaling one at every step was most of the idle window's cost.
+    struct ScaledPicture
+    {
+        QSize size;
+        QDateTime modified;
+        QIcon icon;
+    };
+    QHash<QString, ScaledPicture> scaledPictures;
     QList<QPushButton*> deviceButtons;
     QList<QPushButton*> videoButtons;
     QList<QLabel*> videoDots;

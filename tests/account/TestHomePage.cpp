@@ -139,6 +139,8 @@ private slots:
                                                  << false << "TX8 Pro" << 0x5750;
         QTest::newRow("the earlier row wins") << QStringList{"TX12 Lite=3F50", "TX8 Pro=5750"}
                                               << QList<int>{0x5750, 0x3F50} << false << "TX12 Lite" << 0x3F50;
+        QTest::newRow("a product outside the table is passed over")
+            << QStringList{"TX8 Pro=5750"} << QList<int>{0x1234, 0x5750} << false << "TX8 Pro" << 0x5750;
         QTest::newRow("an unreadable ID matches nothing") << QStringList{"Broken=zz", "TX8 Pro=5750"}
                                                           << QList<int>{0x5750} << false << "TX8 Pro" << 0x5750;
     }
