@@ -7,13 +7,11 @@
 // status query page is pictured with sample rows, as a query would show them.
 #include "Common/DataManager.h"
 #include "SampleStore.h"
-#include "service/FAQuestionWidgetForm.h"
-#include "service/ProductWidgetForm.h"
 #include "service/RepairWidgetForm.h"
 #include "service/ReportWidgetForm.h"
 #include "service/SelectWidgetForm.h"
 #include "service/ShowPictureForm.h"
-#include "shell/WindowBackground.h"
+#include "shell/MainWidget.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,32 +26,27 @@ namespace {
 
 QString g_outDir;
 
-// A page where the main window's page stack puts it, on the main window's background.
-class PageFrame
+void save(QWidget* window, const QString& name)
 {
-public:
-    explicit PageFrame(QWidget* page)
-    {
-        frame.resize(1016, 581);
-        setWindowBackground(&frame, QStringLiteral(":/Img/BackgroudImage.jpg"));
-        page->setParent(&frame);
-        page->setGeometry(29, 15, 958, 564);
-        frame.show();
-    }
-    void save(const QString& name) { saveWindow(&frame, g_outDir, name); }
+    saveWindow(window, g_outDir, name);
+}
 
-private:
-    QWidget frame;
-};
-
-void shootRepairCentre()
+// The pages inside the main window, as the user meets them.
+void shootPages()
 {
-    auto* centre = new RepairWidgetForm(nullptr);
-    PageFrame frame(centre);
-    frame.save("repair-declaration-top");
+    MainWidget window;
+    // The personal data page found no record (no server is asked): the account's contact data
+    // as a loaded record publishes it, taken up by the contact block's refresh.
+    DataManager* data = DataManager::GetInstance();
+    data->userContact = QStringList{"13800000000", "owner@example.com", "owner-wx", "10001", "", "张三 13800000000 xx省xx市xx街道"};
+    data->userInfoChanged = true;
+    window.show();
+    window.onModifyButton(MainWidget::RepairPage);
+    auto* centre = window.findChild<RepairWidgetForm*>();
+    save(&window, "repair-declaration-top");
     QScrollBar* scroll = centre->declarationPage()->findChild<QScrollArea*>("scrollArea")->verticalScrollBar();
     scroll->setValue(scroll->maximum());
-    frame.save("repair-declaration-contact");
+    save(&window, "repair-declaration-contact");
 
     centre->findChild<QPushButton*>("pushButton02")->click();
     SelectWidgetForm* query = centre->queryPage();
@@ -61,22 +54,19 @@ void shootRepairCentre()
     // As the repair table stores them.
     query->TableInit({{"1", "TX8 Pro", "申报待确认", "待售后确认处理", "", ""},
                       {"2", "TX12 Lite", "已发货", "维修完成", "示例快递", "KD1234567890"}});
-    frame.save("repair-status");
-}
+    save(&window, "repair-status");
 
-void shootFeedbackAndFaq()
-{
-    PageFrame feedback(new ProductWidgetForm(nullptr));
-    feedback.save("product-feedback");
-    PageFrame faq(new FAQuestionWidgetForm(nullptr));
-    faq.save("faq");
+    window.onModifyButton(MainWidget::ProductPage);
+    save(&window, "product-feedback");
+    window.onModifyButton(MainWidget::FaqPage);
+    save(&window, "faq");
 }
 
 void shootConfirmation()
 {
     ShowPictureForm confirmation(nullptr);
     confirmation.show();
-    saveWindow(&confirmation, g_outDir, "repair-confirmation");
+    save(&confirmation, "repair-confirmation");
 }
 
 } // namespace
@@ -101,10 +91,7 @@ int main(int argc, char** argv)
         QApplication::installTranslator(&translator);
     }
     fillFromSampleContent(data, english);
-    data.userContact = QStringList{"13800000000", "owner@example.com", "owner-wx", "10001", "", "张三 13800000000 xx省xx市xx街道"};
-
-    shootRepairCentre();
-    shootFeedbackAndFaq();
+    shootPages();
     shootConfirmation();
     return 0;
 }
