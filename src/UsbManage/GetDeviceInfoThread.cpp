@@ -3,6 +3,7 @@
 #include "Common/DataManager.h"
 #include "UsbManage/DeviceCommands.h"
 #include "UsbManage/DeviceExchange.h"
+#include "UsbManage/PageHandshakes.h"
 #include "UsbManage/ProtocolClock.h"
 
 #include <QDebug>
@@ -72,17 +73,13 @@ QString GetDeviceInfoThread::wordText(const unsigned char* bytes)
 
 void GetDeviceInfoThread::onExitFunction()
 {
-    if (!sendExit)
-        return;
-    USBManager* link = USBManager::GetInstance();
-    sendCommand(link, CmdRxControl, 1, RxControlExit);
-    link->readBuff();
+    if (sendExit)
+        leaveReceiverLink();
 }
 
-void GetDeviceInfoThread::failByTimeout(bool leaveLink)
+void GetDeviceInfoThread::failByTimeout()
 {
-    if (leaveLink)
-        onExitFunction();
+    onExitFunction();
     qDebug() << "未接收到遥控器返回数据，等待超时!" << USBManager::GetInstance()->sendFormat.command;
     emit sendError(tr(""));
 }

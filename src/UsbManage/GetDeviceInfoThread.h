@@ -31,7 +31,7 @@ protected:
 
 private:
     void onExitFunction();
-    void failByTimeout(bool leaveLink = true);
+    void failByTimeout();
     void storeRfInfo(const unsigned char* data);
     void storeReceiverInfo(const unsigned char* data);
 };
