@@ -92,7 +92,7 @@ void settleTransferMode()
         send(CmdSetMode, 0, ModeModelTransfer);
         usb->readBuff();
     }
-    waitOut(mode);
+    mode.waitOut();
 }
 
 bool readStorageInfo()
@@ -102,13 +102,6 @@ bool readStorageInfo()
         send(CmdModelInfo, DirRead);
         USBManager::GetInstance()->readBuffReport();
     });
-}
-
-void waitOut(const ProtocolWindow& window)
-{
-    const std::int64_t left = window.remainingMs();
-    if (left > 0)
-        ProtocolClock::sleepMs(left);
 }
 
 }  // namespace ModelExchange

@@ -44,7 +44,5 @@ void settleTransferMode();
 // looking at the record once more after the window's last read; true when it answered, the
 // reply then in reply().
 bool readStorageInfo();
-// Sleeps out what is left of a window that a step waits out in full.
-void waitOut(const ProtocolWindow& window);
 
 }  // namespace ModelExchange

@@ -140,7 +140,7 @@ void OutputThread::run()
                     clearReply();
                     break;
                 }
-                waitOut(perModel);
+                perModel.waitOut();
                 break;
             }
             if (perModel.expired())
