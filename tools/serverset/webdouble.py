@@ -499,10 +499,6 @@ class Handler(BaseHTTPRequestHandler):
         self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         time.sleep(self.server.latency)  # the round trip of a new connection
 
-    def read_body(self):
-        """The request body (for POST services)."""
-        return self.rfile.read(int(self.headers.get("Content-Length") or 0))
-
     def host(self):
         return self.headers.get("Host") or "127.0.0.1:%d" % self.server.server_address[1]
 
