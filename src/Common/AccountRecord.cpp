@@ -16,15 +16,9 @@ bool namesAnAccount(const QString& key)
     return !key.trimmed().isEmpty();
 }
 
-bool send(const QString& pattern, const QStringList& values, QStringList& out)
+bool send(const QString& pattern, const QStringList& values, QStringList* out = nullptr)
 {
-    return MySQLManager::GetInstance()->sendPostRequest(out, MySQLManager::formatQuery(pattern, values));
-}
-
-bool send(const QString& pattern, const QStringList& values)
-{
-    QStringList unused;
-    return send(pattern, values, unused);
+    return MySQLManager::GetInstance()->sendTableAction(pattern, values, out);
 }
 
 } // namespace
@@ -42,10 +36,10 @@ AccountRecord::Lookup AccountRecord::find(const QString& account, QStringList& v
     QStringList byMail;
     const bool phoneAnswered = send(
         QStringLiteral("g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=phono='%1'"),
-        {account}, byPhone);
+        {account}, &byPhone);
     const bool mailAnswered = send(
         QStringLiteral("g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=message='%1'"),
-        {account}, byMail);
+        {account}, &byMail);
     if (phoneAnswered && holdsRow(byPhone)) {
         values = byPhone;
         return Lookup::Found;

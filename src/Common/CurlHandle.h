@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+class QString;
+
 // Sets libcurl up for the whole process, once. The set-up is not thread-safe: call it on the
 // thread that prepares a transfer, before any other thread may use libcurl.
 void prepareCurl();
@@ -18,6 +20,12 @@ struct CurlHandle
     }
     CurlHandle(const CurlHandle&) = delete;
     CurlHandle& operator=(const CurlHandle&) = delete;
+
+    // What every transfer sets: libcurl's error text into error (CURL_ERROR_SIZE bytes that
+    // outlive the transfer), the account, a bound on connecting and on each server reply, and no
+    // signals (a transfer may run on a worker thread).
+    void prepare(char* error, const QString& user, const QString& password, long connectMs,
+                 long replySeconds);
 
     CURL* handle = curl_easy_init();
     curl_slist* list = nullptr;

@@ -115,14 +115,7 @@ void FtpUploadJob::run()
     CurlHandle curl;
     CURL* h = curl.handle;
     char error[CURL_ERROR_SIZE] = {};
-    const QByteArray user = m_request.user.toUtf8();
-    const QByteArray password = m_request.password.toUtf8();
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, 10000L);
-    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, 30L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl.prepare(error, m_request.user, m_request.password, 10000L, 30L);
 
     // Log in and make the folder; MKD of an existing folder fails, so nothing is mixed into it.
     const QByteArray root = serverUrl(m_request);

@@ -128,6 +128,13 @@ bool MySQLManager::sendPostRequest(QStringList& out, QString query)
     return parseTableReply(text, out);
 }
 
+bool MySQLManager::sendTableAction(const QString& pattern, const QStringList& values,
+                                   QStringList* out)
+{
+    QStringList unused;
+    return sendPostRequest(out ? *out : unused, formatQuery(pattern, values));
+}
+
 void MySQLManager::getSelectPersion(QStringList& out, QString account)
 {
     AccountRecord::find(account, out);

@@ -23,6 +23,8 @@ public:
     // One blocking GET of apiBaseUrl + query; appends the reply's values to out and returns
     // whether the reply says "success". A failed or timed-out request returns false.
     bool sendPostRequest(QStringList& out, QString query);
+    // sendPostRequest of formatQuery(pattern, values); the reply's values go to out when given.
+    bool sendTableAction(const QString& pattern, const QStringList& values, QStringList* out = nullptr);
     // Looks an account up in PersonInfo by phone number, then by e-mail address; out is left as
     // passed when no row is found. AccountRecord::find also tells a failed lookup from a miss.
     void getSelectPersion(QStringList& out, QString account);

@@ -7,8 +7,8 @@ NetworkState::Override g_override = NetworkState::Override::System;
 }
 
 // Online when an interface other than loopback is up, running and has an address. Asked of the
-// interfaces directly: a network configuration manager built for every check made the wait box's
-// two checks a second a large part of the idle program's cost.
+// interfaces directly: a network configuration manager built for every check would make the wait
+// box's two checks a second a large part of the idle program's cost.
 bool NetworkState::isOnline()
 {
     if (g_override != Override::System)

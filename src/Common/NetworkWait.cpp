@@ -20,6 +20,11 @@ void NetworkWait::setTimeoutMs(int milliseconds)
 
 bool NetworkWait::waitForReply(QNetworkReply* reply)
 {
+    return waitForReply(reply, g_timeoutMs);
+}
+
+bool NetworkWait::waitForReply(QNetworkReply* reply, int timeoutMs)
+{
     if (reply->isFinished())
         return true;
     QEventLoop loop;
@@ -27,7 +32,7 @@ bool NetworkWait::waitForReply(QNetworkReply* reply)
     timer.setSingleShot(true);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(g_timeoutMs);
+    timer.start(timeoutMs);
     loop.exec();
     if (reply->isFinished())
         return true;

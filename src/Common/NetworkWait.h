@@ -10,8 +10,10 @@ namespace NetworkWait {
 int timeoutMs();
 void setTimeoutMs(int milliseconds);
 
-// Runs a local event loop until the reply has finished, at most timeoutMs(). A reply that is
-// still running then is aborted (it finishes with OperationCanceledError) and false is returned.
+// Runs a local event loop until the reply has finished, at most timeoutMs() (or the given
+// milliseconds). A reply that is still running then is aborted (it finishes with
+// OperationCanceledError) and false is returned.
 bool waitForReply(QNetworkReply* reply);
+bool waitForReply(QNetworkReply* reply, int timeoutMs);
 
 } // namespace NetworkWait

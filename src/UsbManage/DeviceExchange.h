@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UsbManage/ProtocolClock.h"
 #include "UsbManage/USBManager.h"
 
 #include <QtEndian>
@@ -16,6 +17,22 @@ inline int sendCommand(USBManager* link, quint64 command, quint64 param1 = 0, qu
     link->sendFormat.param4 = param4;
     return payload ? link->onFunctionSendReport(link->sendFormat, payload)
                    : link->onFunctionSend(link->sendFormat);
+}
+
+// The reply window of one step: `answered` looks at the reply record, `ask` sends a request and
+// reads. The record is looked at before each request, so a reply already there counts, and once
+// more after the window's last read, so a reply read in the window's last moments counts too.
+// True when it came.
+template <typename Answered, typename Ask>
+bool askUntil(const ProtocolWindow& window, Answered answered, Ask ask)
+{
+    for (;;) {
+        if (answered())
+            return true;
+        if (window.expired())
+            return false;
+        ask();
+    }
 }
 
 // Little-endian 32-bit word inside reply data.

@@ -3,6 +3,7 @@
 #include "Common/DataManager.h"
 #include "UsbManage/DeviceCommands.h"
 #include "UsbManage/DeviceExchange.h"
+#include "UsbManage/PageHandshakes.h"
 #include "UsbManage/ProtocolClock.h"
 
 #include <QDebug>
@@ -72,19 +73,31 @@ QString GetDeviceInfoThread::wordText(const unsigned char* bytes)
 
 void GetDeviceInfoThread::onExitFunction()
 {
-    if (!sendExit)
-        return;
-    USBManager* link = USBManager::GetInstance();
-    sendCommand(link, CmdRxControl, 1, RxControlExit);
-    link->readBuff();
+    if (sendExit)
+        leaveReceiverLink();
 }
 
-void GetDeviceInfoThread::failByTimeout(bool leaveLink)
+void GetDeviceInfoThread::failByTimeout()
 {
-    if (leaveLink)
-        onExitFunction();
+    onExitFunction();
     qDebug() << "未接收到遥控器返回数据，等待超时!" << USBManager::GetInstance()->sendFormat.command;
     emit sendError(tr(""));
+}
+
+bool GetDeviceInfoThread::askForReport(quint64 command)
+{
+    USBManager* link = USBManager::GetInstance();
+    ReceiveFormat& reply = link->receiveFormat;
+    reply.command = 0;
+    const auto answered = [&] { return reply.command == command; };
+    if (!askUntil(ProtocolWindow(StepWindowMs), answered, [&] {
+            sendCommand(link, command);
+            link->readBuffReport();
+            ProtocolClock::sleepMs(PassPauseMs);
+        }))
+        return false;
+    reply.command = 0;
+    return true;
 }
 
 void GetDeviceInfoThread::storeRfInfo(const unsigned char* data)
@@ -144,37 +157,15 @@ void GetDeviceInfoThread::run()
     rx.hardwareVersion.clear();
     rx.firmwareVersion.clear();
 
-    // Transmitter versions.
-    reply.command = 0;
-    for (ProtocolWindow window(StepWindowMs);; ) {
-        if (reply.command == CmdGetTxVersion) {
-            reply.command = 0;
-            tx.hardwareVersion = hardwareText(reply.data);
-            tx.firmwareVersion = firmwareText(reply.data);
-            break;
-        }
-        if (window.expired())
-            return failByTimeout();
-        sendCommand(link, CmdGetTxVersion);
-        link->readBuffReport();
-        ProtocolClock::sleepMs(PassPauseMs);
-    }
+    if (!askForReport(CmdGetTxVersion))
+        return failByTimeout();
+    tx.hardwareVersion = hardwareText(reply.data);
+    tx.firmwareVersion = firmwareText(reply.data);
     emit sendProgress(15);
 
-    // Transmitter UID.
-    reply.command = 0;
-    for (ProtocolWindow window(StepWindowMs);; ) {
-        if (reply.command == CmdGetTxUid) {
-            reply.command = 0;
-            tx.uid = uidText(reply.data);
-            break;
-        }
-        if (window.expired())
-            return failByTimeout();
-        sendCommand(link, CmdGetTxUid);
-        link->readBuffReport();
-        ProtocolClock::sleepMs(PassPauseMs);
-    }
+    if (!askForReport(CmdGetTxUid))
+        return failByTimeout();
+    tx.uid = uidText(reply.data);
     emit sendProgress(20);
 
     // Receiver link.
@@ -201,19 +192,8 @@ void GetDeviceInfoThread::run()
     emit sendProgress(41);
 
     // RF module: no answer is no failure.
-    reply.command = 0;
-    for (ProtocolWindow window(StepWindowMs);; ) {
-        if (reply.command == CmdGetRfInfo) {
-            reply.command = 0;
-            storeRfInfo(reply.data);
-            break;
-        }
-        if (window.expired())
-            break;
-        sendCommand(link, CmdGetRfInfo);
-        link->readBuffReport();
-        ProtocolClock::sleepMs(PassPauseMs);
-    }
+    if (askForReport(CmdGetRfInfo))
+        storeRfInfo(reply.data);
     emit sendProgress(50);
 
     // A receiver must be on.

@@ -31,7 +31,10 @@ protected:
 
 private:
     void onExitFunction();
-    void failByTimeout(bool leaveLink = true);
+    void failByTimeout();
+    // Asks for one report within the step's window; true when it came, its data then in the
+    // reply record (whose command is cleared for the next step).
+    bool askForReport(quint64 command);
     void storeRfInfo(const unsigned char* data);
     void storeReceiverInfo(const unsigned char* data);
 };

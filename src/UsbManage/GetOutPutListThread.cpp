@@ -1,6 +1,7 @@
 #include "UsbManage/GetOutPutListThread.h"
 
 #include "Common/DataManager.h"
+#include "UsbManage/DeviceExchange.h"
 #include "UsbManage/ModelExchange.h"
 #include "UsbManage/ModelReplies.h"
 #include "UsbManage/ModelStorageInfo.h"
@@ -52,43 +53,35 @@ void GetOutPutListThread::run()
     data->deviceModels.clear();
     for (int i = 0; i < slotCount; ++i) {
         emit sendProgress(int(i / float(slotCount) * 100.0));
-        bool named = false;
         clearReply();
-        for (const ProtocolWindow name(500);;) {
-            if (reply().command == CmdModelName && reply().result2 == quint64(i)) {
-                const QString text = ModelReplies::slotName(reply().data, reply().result3);
-                data->deviceModels.append({text, i, 1});
-                qDebug() << "the model name:" << text << i << slotCount;
-                named = true;
-                break;
-            }
-            if (name.expired())
-                break;
-            if (reply().command == CmdModelName) {
-                clearReply();  // a late answer for another slot
-                continue;
-            }
-            send(CmdModelName, DirRead, quint64(i));
-            usb->readBuffReport();
-        }
-        if (!named)
+        const auto named = [i] {
+            return reply().command == CmdModelName && reply().result2 == quint64(i);
+        };
+        if (!askUntil(ProtocolWindow(500), named, [i, usb] {
+                if (reply().command == CmdModelName) {
+                    clearReply();  // a late answer for another slot
+                    return;
+                }
+                send(CmdModelName, DirRead, quint64(i));
+                usb->readBuffReport();
+            }))
             return timedOut();
+        const QString text = ModelReplies::slotName(reply().data, reply().result3);
+        data->deviceModels.append({text, i, 1});
+        qDebug() << "the model name:" << text << i << slotCount;
     }
 
     const QList<modelShowList> bySlot = data->deviceModels;
     clearReply();
-    for (const ProtocolWindow order(500);;) {
-        if (reply().command == CmdModelOrder) {
-            // An order that names slots the list does not hold is dropped: slot order stays.
-            QList<modelShowList> ordered;
-            if (ModelReplies::displayOrder(bySlot, reply().result2, reply().data, &ordered))
-                data->deviceModels = ordered;
-            break;
-        }
-        if (order.expired())
-            break;
+    const bool orderAnswered = askUntilReply(CmdModelOrder, [usb] {
         send(CmdModelOrder, DirRead);
         usb->readBuffReport();
+    });
+    if (orderAnswered) {
+        // An order that names slots the list does not hold is dropped: slot order stays.
+        QList<modelShowList> ordered;
+        if (ModelReplies::displayOrder(bySlot, reply().result2, reply().data, &ordered))
+            data->deviceModels = ordered;
     }
 
     qDebug() << "GetOutPutListThread OK!";

@@ -4,6 +4,7 @@
 #include "UsbManage/DeviceCommands.h"
 #include "UsbManage/DeviceExchange.h"
 #include "UsbManage/GetDeviceInfoThread.h"
+#include "UsbManage/PageHandshakes.h"
 #include "UsbManage/ProtocolClock.h"
 
 #include <QDebug>
@@ -65,10 +66,8 @@ void GeterUpdateJob::onTimeSlot()
 
 void GeterUpdateJob::onExitUpdate()
 {
-    USBManager* link = USBManager::GetInstance();
     ProtocolClock::sleepMs(PauseMs);
-    sendCommand(link, CmdRxControl, 1, RxControlExit);
-    link->readBuff();
+    leaveReceiverLink();
     qDebug() << (QString::fromLatin1(m_name) + QStringLiteral(" onExitUpdate!"));
 }
 

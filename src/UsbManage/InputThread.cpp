@@ -47,20 +47,12 @@ void InputThread::run()
 
     QByteArray layout(ChunkSize, '\0');
     layout.replace(16, 4, QByteArray(data->importModelSizeBytes, 4));
-    bool layoutAnswered = false;
     clearReply();
-    for (const ProtocolWindow storage(500);;) {
-        if (reply().command == CmdModelInfo) {
-            layoutAnswered = true;
-            break;
-        }
-        if (storage.expired())
-            break;
-        clearReply();
+    const bool layoutAnswered = askUntilReply(CmdModelInfo, [&] {
         sendPayload(layout, CmdModelInfo, DirWrite, quint32(data->importInfoResult2),
                     quint32(data->importProductId), quint32(data->importInfoResult4));
         usb->readBuff();
-    }
+    });
     if (!layoutAnswered) {
         qDebug() << "未接收到遥控器返回数据，等待超时!" << lastCommand();
         emit sendError(tr("未接收到遥控器返回数据，等待超时!"));

@@ -35,18 +35,21 @@ int sendPayload(const QByteArray& payload, quint64 command, quint64 param1, quin
     return sendCommand(USBManager::GetInstance(), command, param1, param2, param3, param4, bytes);
 }
 
+bool askUntilReply(quint64 command, const std::function<void()>& ask)
+{
+    return askUntil(ProtocolWindow(500), [command] { return reply().command == command; },
+                    [&ask] {
+                        clearReply();
+                        ask();
+                    });
+}
+
 bool awaitLinkState()
 {
-    USBManager* usb = USBManager::GetInstance();
-    for (const ProtocolWindow window(500);;) {
-        if (reply().command == CmdGetLinkState)
-            return true;
-        if (window.expired())
-            return false;
-        clearReply();
+    return askUntilReply(CmdGetLinkState, [] {
         send(CmdGetLinkState);
-        usb->readBuff();
-    }
+        USBManager::GetInstance()->readBuff();
+    });
 }
 
 ReceiverState checkReceiver()
@@ -61,19 +64,17 @@ ReceiverState checkReceiver()
 
 bool requestUntilConfirmed(quint64 command, quint64 confirmed, const std::function<void()>& request)
 {
-    USBManager* usb = USBManager::GetInstance();
-    for (const ProtocolWindow window(500);;) {
-        if (reply().command == command && reply().result2 == confirmed)
-            return true;
-        if (window.expired())
-            return false;
+    const auto isConfirmed = [&] {
+        return reply().command == command && reply().result2 == confirmed;
+    };
+    return askUntil(ProtocolWindow(500), isConfirmed, [&] {
         const bool otherValue = reply().command == command;
         clearReply();
         if (otherValue)
-            continue;
+            return;  // asked again in the next pass
         request();
-        usb->readBuff();
-    }
+        USBManager::GetInstance()->readBuff();
+    });
 }
 
 bool enterExportMode()
@@ -91,29 +92,16 @@ void settleTransferMode()
         send(CmdSetMode, 0, ModeModelTransfer);
         usb->readBuff();
     }
-    waitOut(mode);
+    mode.waitOut();
 }
 
 bool readStorageInfo()
 {
-    USBManager* usb = USBManager::GetInstance();
     clearReply();
-    for (const ProtocolWindow storage(500);;) {
-        if (reply().command == CmdModelInfo)
-            return true;
-        if (storage.expired())
-            return false;
-        clearReply();
+    return askUntilReply(CmdModelInfo, [] {
         send(CmdModelInfo, DirRead);
-        usb->readBuffReport();
-    }
-}
-
-void waitOut(const ProtocolWindow& window)
-{
-    const std::int64_t left = window.remainingMs();
-    if (left > 0)
-        ProtocolClock::sleepMs(left);
+        USBManager::GetInstance()->readBuffReport();
+    });
 }
 
 }  // namespace ModelExchange

@@ -21,16 +21,18 @@ int send(quint64 command, quint64 param1 = 0, quint64 param2 = 0, quint64 param3
 // The same with a payload, cut or zero-filled to the 256 bytes of a report.
 int sendPayload(const QByteArray& payload, quint64 command, quint64 param1, quint64 param2,
                 quint64 param3, quint64 param4);
-// Asks for the link state until it comes, within 500 ms. The reply record is looked at before
-// each request, so a reply already there counts, and once more after the window's last read.
-// True when it came: the reply is then in reply().
+// Repeats `ask` (a request and its read), each time from an empty reply record, until a reply to
+// `command` is there, within 500 ms; the record is looked at as askUntil() (DeviceExchange.h)
+// does. True when it came: the reply is then in reply().
+bool askUntilReply(quint64 command, const std::function<void()>& ask);
+// Asks for the link state until it comes, as askUntilReply() does.
 bool awaitLinkState();
 enum class ReceiverState { Off, On, NoAnswer };
 // Asks whether a receiver is linked, within 500 ms; model jobs refuse to run while one is on.
 // Starts from an empty reply record and leaves it empty.
 ReceiverState checkReceiver();
 // Sends `request` (one send, without reading) until the reply to `command` carries `confirmed`
-// as result2, within 500 ms; the record is looked at as awaitLinkState() does. A reply to
+// as result2, within 500 ms; the record is looked at as askUntil() does. A reply to
 // `command` with another value is dropped and asked again in the next pass.
 bool requestUntilConfirmed(quint64 command, quint64 confirmed, const std::function<void()>& request);
 // Switches the transmitter to model-export mode; false when that was not confirmed in time.
@@ -42,7 +44,5 @@ void settleTransferMode();
 // looking at the record once more after the window's last read; true when it answered, the
 // reply then in reply().
 bool readStorageInfo();
-// Sleeps out what is left of a window that a step waits out in full.
-void waitOut(const ProtocolWindow& window);
 
 }  // namespace ModelExchange

@@ -1,6 +1,7 @@
 #include "UsbManage/OutputThread.h"
 
 #include "Common/DataManager.h"
+#include "UsbManage/DeviceExchange.h"
 #include "UsbManage/ModelExchange.h"
 #include "UsbManage/ModelReplies.h"
 #include "UsbManage/ModelStorageInfo.h"
@@ -103,18 +104,16 @@ void OutputThread::run()
         qDebug() << "OutputThread: model" << model.slot << model.name;
         send(CmdModelName, DirRead, quint64(model.slot));
         usb->readBuffReport();
-        for (const ProtocolWindow name(500);;) {
-            // A late answer for the previous model would give this one its length.
-            if (reply().command == CmdModelName && reply().result2 == quint64(model.slot)) {
-                nameLengths.append(int(reply().result3));
-                break;
-            }
-            if (name.expired())
-                break;
-            clearReply();
-            send(CmdModelName, DirRead, quint64(model.slot));
-            usb->readBuffReport();
-        }
+        // A late answer for the previous model would give this one its length.
+        const auto named = [&model] {
+            return reply().command == CmdModelName && reply().result2 == quint64(model.slot);
+        };
+        if (askUntil(ProtocolWindow(500), named, [&model, usb] {
+                clearReply();
+                send(CmdModelName, DirRead, quint64(model.slot));
+                usb->readBuffReport();
+            }))
+            nameLengths.append(int(reply().result3));
     }
 
     QByteArray systemBlock;
@@ -141,7 +140,7 @@ void OutputThread::run()
                     clearReply();
                     break;
                 }
-                waitOut(perModel);
+                perModel.waitOut();
                 break;
             }
             if (perModel.expired())

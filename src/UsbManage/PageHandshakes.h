@@ -11,7 +11,8 @@
 // clicks, page switches and close buttons do this so that no mode outlives its page).
 void sendNormalMode();
 
-// Leaves the receiver link and reads once, reply ignored (after jobs that may have entered it).
+// Leaves the receiver link and reads once, reply ignored: after jobs that may have entered it,
+// and by the jobs that entered it themselves, at their end.
 void leaveReceiverLink();
 
 enum class ReceiverCheck { Off, On, NoAnswer };

@@ -95,18 +95,19 @@ void SendorUpdateThread::fail(const QString& text)
 bool SendorUpdateThread::enterUpdateMode()
 {
     USBManager* link = USBManager::GetInstance();
-    link->receiveFormat.command = 0;
-    for (ProtocolWindow window(ModeWindowMs); link->receiveFormat.command != CmdSetMode; ) {
-        if (window.expired()) {
-            qDebug() << ModeFailureLog << link->sendFormat.command;
-            fail(tr("进入固件更新模式失败！未接收到遥控器的数据返回！请重新进行更新操作!"));
-            return false;
-        }
-        link->receiveFormat.command = 0;
+    ReceiveFormat& reply = link->receiveFormat;
+    reply.command = 0;
+    const auto answered = [&] { return reply.command == CmdSetMode; };
+    const bool entered = askUntil(ProtocolWindow(ModeWindowMs), answered, [&] {
+        reply.command = 0;
         sendCommand(link, CmdSetMode, 0, ModeTxUpdate);
         link->readBuff();
+    });
+    if (!entered) {
+        qDebug() << ModeFailureLog << link->sendFormat.command;
+        fail(tr("进入固件更新模式失败！未接收到遥控器的数据返回！请重新进行更新操作!"));
     }
-    return true;
+    return entered;
 }
 
 bool SendorUpdateThread::eraseFirmware()
@@ -185,13 +186,13 @@ bool SendorUpdateThread::checkCrc16()
     ProtocolClock::sleepMs(10);
 
     reply.command = 0;
-    for (ProtocolWindow window(BlockWindowMs); reply.command != CmdGetFirmwareCrc16;) {
-        if (window.expired()) {
-            fail(tr("更新失败！请重试！失败原因：未接收到CRC校验数据返回!"));
-            return false;
-        }
-        sendCommand(link, CmdGetFirmwareCrc16);
-        link->readBuffLast(int(window.remainingMs()));
+    const ProtocolWindow window(BlockWindowMs);
+    if (!askUntil(window, [&] { return reply.command == CmdGetFirmwareCrc16; }, [&] {
+            sendCommand(link, CmdGetFirmwareCrc16);
+            link->readBuffLast(int(window.remainingMs()));
+        })) {
+        fail(tr("更新失败！请重试！失败原因：未接收到CRC校验数据返回!"));
+        return false;
     }
     // Compared as whole numbers: anything above the low 16 bits is a mismatch.
     if (reply.result3 != crc) {
@@ -211,17 +212,12 @@ bool SendorUpdateThread::eraseFlash()
     for (quint32 address = ExternalFlashBase; address - ExternalFlashBase < quint32(flashData.size());
          address += ExternalEraseUnit) {
         reply.command = 0;
-        bool acknowledged = false;
-        for (ProtocolWindow window(BlockWindowMs);;) {
-            if (reply.command == CmdEraseFlashBlock) {
-                acknowledged = true;
-                break;
-            }
-            if (window.expired())
-                break;
-            sendCommand(link, CmdEraseFlashBlock, address, ExternalEraseMark);
-            link->readBuffLast(int(window.remainingMs()));
-        }
+        const ProtocolWindow window(BlockWindowMs);
+        const bool acknowledged =
+            askUntil(window, [&] { return reply.command == CmdEraseFlashBlock; }, [&] {
+                sendCommand(link, CmdEraseFlashBlock, address, ExternalEraseMark);
+                link->readBuffLast(int(window.remainingMs()));
+            });
         if (!acknowledged) {
             qDebug() << "更新失败！请重试！失败原因：未接收到擦除外部flash数据返回!";
             fail(tr("更新失败！请重试！失败原因：未接收到擦除外部flash数据返回!"));
@@ -240,15 +236,16 @@ bool SendorUpdateThread::checkCrc32()
     const unsigned long crc = ComputeCRC32(Crc32StartValue, flashData);
     qDebug() << "CRC32校验";
     reply.command = 0;
-    for (ProtocolWindow window(Crc32WindowMs); reply.command != CmdGetFlashCrc32;) {
-        if (window.expired()) {
-            qDebug() << "更新失败！请重试！失败原因：未接收到CRC32校验数据返回!";
-            fail(tr("更新失败！请重试！失败原因：未接收到CRC32校验数据返回!"));
-            return false;
-        }
-        sendCommand(link, CmdGetFlashCrc32, ExternalFlashBase, quint64(flashData.size()), Crc32StartValue);
-        ProtocolClock::sleepMs(Crc32SleepMs);
-        link->readBuffReport();
+    const auto answered = [&] { return reply.command == CmdGetFlashCrc32; };
+    if (!askUntil(ProtocolWindow(Crc32WindowMs), answered, [&] {
+            sendCommand(link, CmdGetFlashCrc32, ExternalFlashBase, quint64(flashData.size()),
+                        Crc32StartValue);
+            ProtocolClock::sleepMs(Crc32SleepMs);
+            link->readBuffReport();
+        })) {
+        qDebug() << "更新失败！请重试！失败原因：未接收到CRC32校验数据返回!";
+        fail(tr("更新失败！请重试！失败原因：未接收到CRC32校验数据返回!"));
+        return false;
     }
     qDebug() << "CRC32: " << crc;
     if (reply.result3 != crc) {

@@ -13,9 +13,7 @@ const QString kFirstCode = QStringLiteral("000001");
 
 bool request(const QString& pattern, const QStringList& values, QStringList* out = nullptr)
 {
-    QStringList unused;
-    return MySQLManager::GetInstance()->sendPostRequest(out ? *out : unused,
-                                                        MySQLManager::formatQuery(pattern, values));
+    return MySQLManager::GetInstance()->sendTableAction(pattern, values, out);
 }
 } // namespace
 

@@ -109,17 +109,13 @@ SmtpOutcome SmtpMail::send(const SmtpAccount& account, const SmtpMessage& messag
     // The path of the URL is the name the client greets the server with.
     const QByteArray url = "smtp://" + account.host.toUtf8() + ':' + QByteArray::number(account.port)
         + "/localhost";
-    const QByteArray user = account.user.toUtf8();
-    const QByteArray password = account.password.toUtf8();
     const QByteArray from = '<' + message.from.toUtf8() + '>';
     for (const QString& address : message.to)
         session.list = curl_slist_append(session.list, ('<' + address.toUtf8() + '>').constData());
     Reader reader{compose(message, QDateTime::currentDateTime()), 0};
 
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
+    session.prepare(error, account.user, account.password, 5000L, 5L);
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(h, CURLOPT_LOGIN_OPTIONS, "AUTH=PLAIN");
     curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
     curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.constData());
@@ -127,12 +123,9 @@ SmtpOutcome SmtpMail::send(const SmtpAccount& account, const SmtpMessage& messag
     curl_easy_setopt(h, CURLOPT_READFUNCTION, readMessage);
     curl_easy_setopt(h, CURLOPT_READDATA, &reader);
     curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, 5000L);
-    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, 5L);
     // A server that trickles its replies is given up like a silent one.
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 5L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
 
     const CURLcode code = curl_easy_perform(h);
     const SmtpStep step = stepOf(code);

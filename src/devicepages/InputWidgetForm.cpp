@@ -167,15 +167,17 @@ void InputWidgetForm::onDealSelectBtn()
 void InputWidgetForm::onUpBtn()
 {
     m_assignment.moveSelectionDown();
-    QCoreApplication::processEvents();
-    refresh();
-    if (m_assignment.selectedRow() >= 0)
-        ui->scrollArea_2->ensureWidgetVisible(slotRows.at(m_assignment.selectedRow()), 0, 0);
+    showMovedSelection();
 }
 
 void InputWidgetForm::onDownBtn()
 {
     m_assignment.moveSelectionUp();
+    showMovedSelection();
+}
+
+void InputWidgetForm::showMovedSelection()
+{
     QCoreApplication::processEvents();
     refresh();
     if (m_assignment.selectedRow() >= 0)

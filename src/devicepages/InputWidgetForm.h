@@ -44,6 +44,8 @@ private:
     void onStartInput();
     // Shows the assignment's state on the boxes and rows.
     void refresh();
+    // Shows the assignment after the selection moved and scrolls the selected row into view.
+    void showMovedSelection();
 
     SlotAssignment m_assignment;
     Ui::InputWidgetForm* ui;

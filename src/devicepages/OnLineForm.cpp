@@ -99,45 +99,46 @@ void OnLineForm::handleTimeoutDevice()
 {
     if (heldList)
         return;
-    for (const DeviceIdEntry& entry : qAsConst(deviceEntries)) {
-        heldList = DevicePresence::enumerate(entry.vid, entry.pid);
-        if (!heldList)
-            continue;
-        vid = entry.vid;
-        pid = entry.pid;
-        USBManager* link = USBManager::GetInstance();
-        link->iniHidDevice(vid, pid);
-        if (!DevicePresence::present(entry.vid, entry.pid)) {
-            ui->mangeBtn->setEnabled(false);
-            releaseHeld();
-            return;
-        }
-        if (!link->isOpened) {
-            // Present, but the link did not open (no access to the device node, or the device
-            // takes no command): keep searching; a missing access right is told once.
-            releaseHeld();
-            if (link->openDenied())
-                reportDeniedOpen();
-            return;
-        }
-        DataManager* data = DataManager::GetInstance();
-        data->connectedPid = int(entry.pid.toUInt(nullptr, 16) & 0xFFFF);
-        data->sendorInfo.model = entry.model;
-        showDevicePicture(entry.model);
-        presenceTimer->start(500);
-        searchTimer->stop();
-        ui->mangeBtn->setEnabled(true);
+    hid_device_info* attached = TransmitterTable::enumerateMaker();
+    const int found = TransmitterTable::firstAttached(deviceEntries, attached);
+    if (found < 0) {
+        DevicePresence::release(attached);
+        // Nothing of the table is attached: a transmitter plugged in again is reported anew.
+        m_deniedReported = false;
         return;
     }
-    // Nothing of the table is attached: a transmitter plugged in again is reported anew.
-    m_deniedReported = false;
+    heldList = attached;
+    const DeviceIdEntry entry = deviceEntries.at(found);
+    vid = entry.vid;
+    pid = entry.pid;
+    USBManager* link = USBManager::GetInstance();
+    link->iniHidDevice(vid, pid);
+    if (!TransmitterTable::present(entry)) {
+        ui->mangeBtn->setEnabled(false);
+        releaseHeld();
+        return;
+    }
+    if (!link->isOpened) {
+        // Present, but the link did not open (no access to the device node, or the device
+        // takes no command): keep searching; a missing access right is told once.
+        releaseHeld();
+        if (link->openDenied())
+            reportDeniedOpen();
+        return;
+    }
+    DataManager* data = DataManager::GetInstance();
+    data->connectedPid = entry.productId();
+    data->sendorInfo.model = entry.model;
+    showDevicePicture(entry.model);
+    presenceTimer->start(500);
+    searchTimer->stop();
+    ui->mangeBtn->setEnabled(true);
 }
 
 void OnLineForm::deviceTimeout()
 {
-    for (const DeviceIdEntry& entry : qAsConst(deviceEntries))
-        if (DevicePresence::present(entry.vid, entry.pid))
-            return;
+    if (TransmitterTable::anyPresent(deviceEntries))
+        return;
     qDebug() << "the deviceTimeout nullptr";
     presenceTimer->stop();
     releaseHeld();

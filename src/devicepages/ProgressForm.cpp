@@ -173,7 +173,7 @@ void ProgressForm::getError(QString str)
     leaveJobModes();
     QDialog::reject();
     if (!str.isEmpty())
-        ShowToopTipsForm::ask(str, tr("确定"), QString());
+        ShowToopTipsForm::tell(str);
 }
 
 void ProgressForm::getCusse(QString str)
@@ -183,7 +183,7 @@ void ProgressForm::getCusse(QString str)
     leaveJobModes();
     accept();
     if (!str.isEmpty() && progressType != ProgressDeviceInfo)
-        ShowToopTipsForm::ask(str, tr("确定"), QString());
+        ShowToopTipsForm::tell(str);
 }
 
 void ProgressForm::onDealDifferentType(QString str)
@@ -198,7 +198,7 @@ void ProgressForm::onDealDifferentType(QString str)
             QDialog::reject();
         return;
     }
-    ShowToopTipsForm::ask(str, tr("确定"), QString());
+    ShowToopTipsForm::tell(str);
     QDialog::reject();
 }
 

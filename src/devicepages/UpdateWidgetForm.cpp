@@ -194,7 +194,7 @@ void UpdateWidgetForm::onGeterWidgetBtn()
     delete job;
 
     if (ui->labelf->text() == Absent && ui->labele->text() == Absent && ui->labelh->text() == Absent) {
-        ShowToopTipsForm::ask(tr("未开启高频头/高频故障，请检查再试!"), tr("确定"), QString());
+        ShowToopTipsForm::tell(tr("未开启高频头/高频故障，请检查再试!"));
         ui->pushButton2->setEnabled(true);
         return;
     }

@@ -1,15 +1,14 @@
 #include "sms/CloudApiClient.h"
 
 #include "Common/HttpsTrust.h"
+#include "Common/NetworkWait.h"
 #include "sms/Tc3Signature.h"
 
 #include <QDateTime>
-#include <QEventLoop>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -50,16 +49,7 @@ bool CloudApiClient::call(const QString& action, const QJsonObject& payload, QJs
     QNetworkReply* reply = m_manager->post(
         request(action, body, QDateTime::currentSecsSinceEpoch()), body);
 
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&limit, &QTimer::timeout, reply, &QNetworkReply::abort);
-    limit.start(m_profile.timeoutMs);
-    if (!reply->isFinished())
-        loop.exec();
-    const bool inTime = limit.isActive();
-    limit.stop();
+    const bool inTime = NetworkWait::waitForReply(reply, m_profile.timeoutMs);
 
     const QByteArray answer = reply->isReadable() ? reply->read(kMaxAnswerBytes + 1) : QByteArray();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

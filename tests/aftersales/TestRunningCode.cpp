@@ -156,8 +156,7 @@ private slots:
 
     void unreachableServerDrawsNothing()
     {
-        MySQLManager::GetInstance()->apiBaseUrl =
-            QStringLiteral("http://127.0.0.1:%1/index.php?").arg(AfterSales::closedPort());
+        MySQLManager::GetInstance()->apiBaseUrl = AfterSales::unreachableApiBase();
         QCOMPARE(RunningCode::draw(), QString());
     }
 };

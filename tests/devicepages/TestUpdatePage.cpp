@@ -293,7 +293,7 @@ private slots:
     }
 
     // The receiver's data is read only once the identification job has ended, however long it
-    // takes (here longer than the two seconds the page used to wait).
+    // takes (here longer than a fixed two-second wait would allow).
     void theReceiverIsReadAfterTheIdentificationEnds()
     {
         // Replies 700 ms late in windows of 1000 ms: the protocol runs slower here, so that a

@@ -71,8 +71,8 @@ private slots:
         REQUIRE_LOCAL_SERVERS();
         // The server itself hands out a stranger's row for an empty phone number...
         QStringList stranger;
-        QVERIFY(MySQLManager::GetInstance()->sendPostRequest(stranger, MySQLManager::formatQuery(
-            "g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=phono='%1'", {""})));
+        QVERIFY(MySQLManager::GetInstance()->sendTableAction(
+            "g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=phono='%1'", {""}, &stranger));
         QVERIFY(stranger.size() > 1);
         // ...so the program never asks for one, and an empty account never logs in by a row.
         QStringList looked;

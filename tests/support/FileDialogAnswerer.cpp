@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 
 FileDialogAnswerer::FileDialogAnswerer(const QStringList& paths)
     : m_paths(paths)
@@ -18,11 +19,17 @@ void FileDialogAnswerer::answerVisibleDialogs()
         if (!dialog || !dialog->isVisible())
             continue;
         ++m_answered;
-        if (m_paths.isEmpty()) {
-            dialog->reject();
-            continue;
-        }
-        dialog->selectFile(m_paths.takeFirst());
-        QMetaObject::invokeMethod(dialog, "accept");
+        answer(dialog, m_paths.isEmpty() ? QString() : m_paths.takeFirst());
     }
+}
+
+void FileDialogAnswerer::answer(QFileDialog* dialog, const QString& path)
+{
+    if (path.isEmpty()) {
+        dialog->reject();
+        return;
+    }
+    // Typed as a user types it: the dialog takes the name from its line edit.
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+    QMetaObject::invokeMethod(dialog, "accept");
 }

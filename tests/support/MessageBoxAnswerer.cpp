@@ -20,7 +20,12 @@ void MessageBoxAnswerer::answerVisibleBoxes()
         auto* box = qobject_cast<ShowToopTipsForm*>(window);
         if (!box || !box->isVisible())
             continue;
-        texts << box->findChild<QTextBrowser*>(QStringLiteral("textBrowserLeft"))->toPlainText();
+        texts << textOf(box);
         box->findChild<QPushButton*>(m_button)->click();
     }
+}
+
+QString MessageBoxAnswerer::textOf(const QWidget* box)
+{
+    return box->findChild<QTextBrowser*>(QStringLiteral("textBrowserLeft"))->toPlainText();
 }

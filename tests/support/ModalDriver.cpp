@@ -1,13 +1,13 @@
 #include "support/ModalDriver.h"
 
 #include "shell/ShowToopTipsForm.h"
+#include "support/FileDialogAnswerer.h"
+#include "support/MessageBoxAnswerer.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QtTest>
 
 ModalDriver::ModalDriver()
@@ -29,16 +29,8 @@ ModalDriver& ModalDriver::thenBox(const QString& button)
 
 ModalDriver& ModalDriver::thenFile(const QString& path)
 {
-    return then("QFileDialog", [path](QDialog* dialog) {
-        auto* files = static_cast<QFileDialog*>(dialog);
-        if (path.isEmpty()) {
-            files->reject();
-            return;
-        }
-        // Typed as a user types it: the dialog takes the name from its line edit.
-        files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
-        QMetaObject::invokeMethod(files, "accept");
-    });
+    return then("QFileDialog",
+                [path](QDialog* dialog) { FileDialogAnswerer::answer(static_cast<QFileDialog*>(dialog), path); });
 }
 
 void ModalDriver::press(QDialog* dialog, const QString& button)
@@ -82,7 +74,7 @@ void ModalDriver::poll()
         connect(dialog, &QObject::destroyed, this, [this, dialog] { m_handled.remove(dialog); });
         opened << QString::fromLatin1(dialog->metaObject()->className());
         if (isBox)
-            boxTexts << dialog->findChild<QTextBrowser*>(QStringLiteral("textBrowserLeft"))->toPlainText();
+            boxTexts << MessageBoxAnswerer::textOf(dialog);
         if (stepFits) {
             const Step step = m_steps.takeFirst();
             // Deferred: the action may itself start a modal loop.

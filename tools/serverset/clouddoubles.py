@@ -25,21 +25,20 @@ import hmac
 import json
 import pathlib
 import re
-import select
 import ssl
 import sys
-import threading
 import time
 import urllib.parse
 import uuid
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+import doublekit
 
 SMS_PATH = "/v5/tlssmssvr/sendsms"
 MAIL_VERSION = "2020-10-02"
 MAIL_REGION = "ap-hongkong"
 CLOCK_SKEW_SECONDS = 300
 MAX_BODY_BYTES = 1 << 20
-SILENCE_LIMIT_SECONDS = 300
 HANDSHAKE_SECONDS = 10
 AUTHORIZATION = re.compile(r"^TC3-HMAC-SHA256 Credential=([^/]+)/(\d{4}-\d{2}-\d{2})/([^/]+)/tc3_request, "
                            r"SignedHeaders=([^,]+), Signature=([0-9a-f]{64})$")
@@ -233,13 +232,7 @@ class Handler(BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(data)
 
-    def stay_silent(self):
-        deadline = time.monotonic() + SILENCE_LIMIT_SECONDS
-        while time.monotonic() < deadline:
-            readable, _, _ = select.select([self.connection], [], [], 1.0)
-            if readable and not self.connection.recv(65536):
-                break
-        self.close_connection = True
+    stay_silent = doublekit.stay_silent
 
     def log_message(self, format, *args):
         pass
@@ -256,13 +249,8 @@ class TlsServer(ThreadingHTTPServer):
         self.state = state
         self.account = account
         self.context = context
-        self.log_lock = threading.Lock()
+        self.log = doublekit.RequestLog(state / "requests.log").write
         (state / "fail").mkdir(parents=True, exist_ok=True)
-
-    def log(self, record):
-        line = json.dumps(record, ensure_ascii=False) + "\n"
-        with self.log_lock, open(self.state / "requests.log", "a", encoding="utf-8") as f:
-            f.write(line)
 
     def finish_request(self, request, client_address):
         request.settimeout(HANDSHAKE_SECONDS)

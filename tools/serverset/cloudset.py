@@ -39,7 +39,7 @@ def start_double(servers, service, name, account, tls):
 
 def start(servers):
     tls = testca.make(servers.dir / "tls")
-    sms = {"appId": "".join(secrets.choice(string.digits) for _ in range(10)),
+    sms = {"appId": random_text(10, string.digits),
            "appKey": secrets.token_hex(16)}
     port, facts = start_double(servers, "sms", "sms", sms, tls)
     servers.config["Sms"] = {"Url": "https://127.0.0.1:%d/v5/tlssmssvr/sendsms" % port,

@@ -34,14 +34,14 @@ import json
 import os
 import pathlib
 import re
-import select
 import socket
 import threading
 import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
-SILENCE_LIMIT_SECONDS = 300
+import doublekit
+
 DOWNLOAD_PREFIX = "/download/"
 
 
@@ -53,7 +53,7 @@ class Store:
         self.content = content
         self.state = state
         self.lock = threading.Lock()
-        self.log_lock = threading.Lock()
+        self.log = doublekit.RequestLog(state / "requests.log").write
         (state / "files").mkdir(parents=True, exist_ok=True)
         tables = state / "tables"
         if not tables.exists():
@@ -78,11 +78,6 @@ class Store:
         temporary = path.with_suffix(".tmp")
         temporary.write_text(json.dumps(table, ensure_ascii=False, indent=1), encoding="utf-8")
         os.replace(temporary, path)
-
-    def log(self, entry):
-        line = json.dumps(entry, ensure_ascii=False) + "\n"
-        with self.log_lock, open(self.state / "requests.log", "a", encoding="utf-8") as f:
-            f.write(line)
 
     def find_file(self, server_path):
         """The served file for a server path, or None; nothing outside the two file roots."""
@@ -504,10 +499,6 @@ class Handler(BaseHTTPRequestHandler):
         self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         time.sleep(self.server.latency)  # the round trip of a new connection
 
-    def read_body(self):
-        """The request body (for POST services)."""
-        return self.rfile.read(int(self.headers.get("Content-Length") or 0))
-
     def host(self):
         return self.headers.get("Host") or "127.0.0.1:%d" % self.server.server_address[1]
 
@@ -529,14 +520,7 @@ class Handler(BaseHTTPRequestHandler):
         if self.command != "HEAD":
             self.wfile.write(body)
 
-    def stay_silent(self):
-        """Never answers: waits until the client gives up (or a generous limit passes)."""
-        deadline = time.monotonic() + SILENCE_LIMIT_SECONDS
-        while time.monotonic() < deadline:
-            readable, _, _ = select.select([self.connection], [], [], 1.0)
-            if readable and not self.connection.recv(65536, 0):
-                break
-        self.close_connection = True
+    stay_silent = doublekit.stay_silent
 
     def dispatch(self):
         path, _, self.query = self.path.partition("?")

@@ -199,10 +199,6 @@
         <translation>Keep exactly one such receiver in its update state!</translation>
     </message>
     <message>
-        <source>确定</source>
-        <translation>OK</translation>
-    </message>
-    <message>
         <source>是</source>
         <translation>Yes</translation>
     </message>
@@ -378,10 +374,6 @@
     <message>
         <source>未开启高频头/高频故障，请检查再试!</source>
         <translation>The RF module is off or faulty. Please check it and try again!</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation>OK</translation>
     </message>
     <message>
         <source>未检测到桥接设备，可执行强制更新!   执行强制更新请确保预设接收机处于强制状态!</source>
