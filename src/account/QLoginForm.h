@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 
+class CodeButton;
 class CodeSender;
 class KVDAFtpTools;
 class QTimer;
@@ -51,13 +52,11 @@ private slots:
     void on_modeBtn_clicked();
 
 private:
-    void initCode();
     void onCodeSent(bool ok);
     void onShowinforLabel(TipsType02 kind);
     void showTip(const QString& text, bool good = false);
     void retranlateUi();
     void setLoginEnabled(bool enabled);
-    void setCodeButtonCounting(bool counting);
 
     bool englishMode = false;
     QTimer* initTimer = nullptr;
@@ -65,10 +64,8 @@ private:
     QString typedAccount;
     QString typedCode;
     QString loginAccount;
-    int countdownTimerId = 0;
     int tipTimerId = 0;
-    int tickCount = 0;
-    bool codeReady = true;
+    CodeButton* codeButton = nullptr;
     CodeSender* codes = nullptr;
     // The terms files come on a transfer of their own, so that they never take the place of the
     // splash's start-up download in the shared queue.

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 
+class CodeButton;
 class CodeSender;
 class QTimer;
 
@@ -34,19 +35,15 @@ private slots:
     void on_closeBtn_clicked();
     void on_CodeBtn_clicked();
     void on_pushButton_clicked();
-    void handleTimeout();
     void clearTimeout();
 
 private:
     void onCodeSent(bool ok);
     void showTip(const QString& text);
-    void setCodeButtonReady();
 
     Ui::ShowWidgetForm* ui;
-    QTimer* countdownTimer;
     QTimer* clearTimer;
     CodeSender* codes;
-    bool codeReady = true;
-    int tickCount = 0;
+    CodeButton* codeButton;
     bool mailMode = false;
 };

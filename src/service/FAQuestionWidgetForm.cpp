@@ -3,8 +3,8 @@
 
 #include "Common/DataManager.h"
 #include "aftersales/TableViewSortFilterModelBase.h"
+#include "shell/WindowDrag.h"
 
-#include <QApplication>
 #include <QDebug>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -107,6 +107,6 @@ void FAQuestionWidgetForm::mouseMoveEvent(QMouseEvent*)
 
 void FAQuestionWidgetForm::mouseReleaseEvent(QMouseEvent* event)
 {
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    settleArrowCursor();
     QWidget::mouseReleaseEvent(event);
 }

@@ -6,8 +6,8 @@
 #include "aftersales/FeedbackSubmission.h"
 #include "service/AttachmentPicker.h"
 #include "service/ListViews.h"
+#include "shell/WindowDrag.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTimerEvent>
@@ -148,6 +148,6 @@ void ProductWidgetForm::mouseMoveEvent(QMouseEvent*)
 
 void ProductWidgetForm::mouseReleaseEvent(QMouseEvent* event)
 {
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    settleArrowCursor();
     QWidget::mouseReleaseEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "service/RepairWidgetForm.h"
 #include "ui_RepairWidgetForm.h"
 
+#include "account/NameProperty.h"
 #include "service/ReportWidgetForm.h"
 #include "service/SelectWidgetForm.h"
 #include "shell/WindowDrag.h"
@@ -47,10 +48,9 @@ void RepairWidgetForm::onGoToPageFun()
 {
     setTabLook(ui->pushButton01, false);
     setTabLook(ui->pushButton02, false);
-    const QVariant name = sender() ? sender()->property("name") : QVariant();
-    if (!name.isValid())
+    const int page = nameIndex(sender());
+    if (page < 0)
         return;
-    const int page = name.toInt();
     if (page == 0)
         setTabLook(ui->pushButton01, true);
     else if (page == 1)

@@ -7,6 +7,7 @@
 // Run it on a display (Xvfb); "en" switches the login dialog, and with it every later window, to
 // English. Without a server set the personal data page stays empty.
 #include "Common/DataManager.h"
+#include "SampleStore.h"
 #include "SimBus.h"
 #include "UsbManage/ProtocolClock.h"
 #include "account/InforForm.h"
@@ -20,8 +21,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -34,21 +33,7 @@ QString g_outDir;
 
 void save(QWidget* window, const QString& name)
 {
-    QTest::qWait(300);
-    window->grab().save(g_outDir + "/" + name + ".png");
-}
-
-// The sample server files and everything they name, where the start-up download puts them.
-void copySampleContent(const DataManager& data)
-{
-    QDirIterator files(QStringLiteral(TAVLEX_SOURCE_DIR "/tools/serverset/content/files"), QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        const QString name = QFileInfo(path).fileName();
-        QFile::copy(path, data.dirs.fileDir + name);
-        QFile::copy(path, data.dirs.systemDir + name);
-    }
+    saveWindow(window, g_outDir, name);
 }
 
 void shootLogin(DataManager& data, bool english)
@@ -118,11 +103,7 @@ int main(int argc, char** argv)
     qputenv("HOME", home.path().toLocal8Bit());
     DataManager& data = *DataManager::GetInstance();
     data.initFile(false);
-    copySampleContent(data);
-    data.isEnglish = english;
-    data.onDownLoadNext(true);
-    data.ParseSendorCSV();
-    data.ParseGeterCSV();
+    fillFromSampleContent(data, english);
     data.isEnglish = false;
 
     shootLogin(data, english);

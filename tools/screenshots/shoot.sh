@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Pictures of the shell windows, the device pages and the account windows in Chinese and in
-# English on a virtual display:
+# Pictures of the shell windows, the device pages, the account windows and the after-sales pages in
+# Chinese and in English on a virtual display:
 #   bash tools/screenshots/shoot.sh [OUTDIR]     (default /tmp/tavlex-screens; build first)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=${1:-/tmp/tavlex-screens}
-programs="build/tools/screenshots/shell_screens build/tools/screenshots/devicepage_screens build/tools/screenshots/account_screens"
+programs="build/tools/screenshots/shell_screens build/tools/screenshots/devicepage_screens build/tools/screenshots/account_screens build/tools/screenshots/service_screens"
 display=:$((90 + RANDOM % 400))
 Xvfb "$display" -screen 0 1400x900x24 >/dev/null 2>&1 &
 xvfb=$!

@@ -1,0 +1,97 @@
+// Saves a picture of each after-sales page and of the repair confirmation, filled with the web
+// double's sample content, so that they can be looked at without clicking through the program.
+//
+//   service_screens OUTDIR [en]
+//
+// Run it on a display (Xvfb); "en" installs the English catalogue. No server is asked: the
+// status query page is pictured with sample rows, as a query would show them.
+#include "Common/DataManager.h"
+#include "SampleStore.h"
+#include "service/RepairWidgetForm.h"
+#include "service/ReportWidgetForm.h"
+#include "service/SelectWidgetForm.h"
+#include "service/ShowPictureForm.h"
+#include "shell/MainWidget.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+namespace {
+
+QString g_outDir;
+
+void save(QWidget* window, const QString& name)
+{
+    saveWindow(window, g_outDir, name);
+}
+
+// The pages inside the main window, as the user meets them.
+void shootPages()
+{
+    MainWidget window;
+    // The personal data page found no record (no server is asked): the account's contact data
+    // as a loaded record publishes it, taken up by the contact block's refresh.
+    DataManager* data = DataManager::GetInstance();
+    data->userContact = QStringList{"13800000000", "owner@example.com", "owner-wx", "10001", "", "张三 13800000000 xx省xx市xx街道"};
+    data->userInfoChanged = true;
+    window.show();
+    window.onModifyButton(MainWidget::RepairPage);
+    auto* centre = window.findChild<RepairWidgetForm*>();
+    save(&window, "repair-declaration-top");
+    QScrollBar* scroll = centre->declarationPage()->findChild<QScrollArea*>("scrollArea")->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    save(&window, "repair-declaration-contact");
+
+    centre->findChild<QPushButton*>("pushButton02")->click();
+    SelectWidgetForm* query = centre->queryPage();
+    query->findChild<QLineEdit*>("lineEdit")->setText(QStringLiteral("13800000000"));
+    // As the repair table stores them.
+    query->TableInit({{"1", "TX8 Pro", "申报待确认", "待售后确认处理", "", ""},
+                      {"2", "TX12 Lite", "已发货", "维修完成", "示例快递", "KD1234567890"}});
+    save(&window, "repair-status");
+
+    window.onModifyButton(MainWidget::ProductPage);
+    save(&window, "product-feedback");
+    window.onModifyButton(MainWidget::FaqPage);
+    save(&window, "faq");
+}
+
+void shootConfirmation()
+{
+    ShowPictureForm confirmation(nullptr);
+    confirmation.show();
+    save(&confirmation, "repair-confirmation");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Q_INIT_RESOURCE(img);
+    QApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    g_outDir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(g_outDir);
+    const bool english = argc > 2 && QByteArray(argv[2]) == "en";
+
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    DataManager& data = *DataManager::GetInstance();
+    data.initFile(false);
+    QTranslator translator;
+    if (english) {
+        translator.load(QStringLiteral(":/en.qm"));
+        QApplication::installTranslator(&translator);
+    }
+    fillFromSampleContent(data, english);
+    shootPages();
+    shootConfirmation();
+    return 0;
+}
