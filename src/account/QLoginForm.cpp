@@ -7,7 +7,7 @@
 #include "Common/QtOwnTexts.h"
 #include "Common/MySQLManager.h"
 #include "UsbManage/USBManager.h"
-#include "account/CodeButton.h"
+#include "account/ButtonLooks.h"
 #include "account/CodeSender.h"
 #include "account/InforForm.h"
 #include "devicepages/OnLineForm.h"
@@ -32,8 +32,7 @@ namespace {
 QTranslator* loginTranslator = nullptr;
 
 constexpr int TipMs = 5000;
-// The button counts 59 down to 1 and is ready again 60 s after the send.
-constexpr int LastShown = 1;
+constexpr int CountdownSeconds = 60;
 const QString EnglishName = QStringLiteral("English");
 const QString ChineseName = QStringLiteral("中文简体");
 
@@ -65,7 +64,7 @@ QLoginForm::QLoginForm(QWidget* parent)
     ui->pwdLine->setPlaceholderText(tr("请输入验证码"));
     ui->user->setFocus();
 
-    codeButton = new CodeButton(ui->CodeBtn, LastShown, this);
+    initCode();
     codes = new CodeSender(this);
     connect(codes, &CodeSender::sendFinished, this, &QLoginForm::onCodeSent);
 
@@ -110,6 +109,21 @@ QLoginForm::~QLoginForm()
 
 // ---- code button ---------------------------------------------------------------------------
 
+void QLoginForm::setCodeButtonCounting(bool counting)
+{
+    ui->CodeBtn->setStyleSheet(counting ? ButtonLooks::codeCounting() : ButtonLooks::codeReady());
+}
+
+void QLoginForm::initCode()
+{
+    codeReady = true;
+    ui->CodeBtn->setText(tr("获取验证码"));
+    if (countdownTimerId)
+        killTimer(countdownTimerId);
+    countdownTimerId = 0;
+    setCodeButtonCounting(false);
+}
+
 void QLoginForm::onSendMessagebox()
 {
     const QString account = ui->user->text();
@@ -121,29 +135,47 @@ void QLoginForm::onSendMessagebox()
         onShowinforLabel(NetworkError);
         return;
     }
-    if (!codeButton->isReady())
+    if (!codeReady)
         return;
     // No second code while this one is on its way (an e-mail send waits for the service).
-    codeButton->hold();
+    ui->CodeBtn->setEnabled(false);
+    setCodeButtonCounting(true);
     codes->send(account);
 }
 
 void QLoginForm::onCodeSent(bool ok)
 {
-    codeButton->sendFinished(ok);
+    ui->CodeBtn->setEnabled(true);
     if (!ok) {
+        initCode();
         showTip(CodeSender::sendFailedText());
         return;
     }
+    tickCount = 0;
+    if (countdownTimerId)
+        killTimer(countdownTimerId);
+    countdownTimerId = startTimer(1000, Qt::CoarseTimer);
+    setCodeButtonCounting(true);
     onShowinforLabel(CodeSent);
 }
 
 void QLoginForm::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() == tipTimerId && !ui->inforLabel->text().isEmpty()) {
-        ui->inforLabel->clear();
-        killTimer(tipTimerId);
-        tipTimerId = 0;
+    if (event->timerId() == countdownTimerId) {
+        const int n = tickCount++;
+        const int left = CountdownSeconds - 1 - n;
+        if (left < 1) {
+            initCode();
+        } else {
+            codeReady = false;
+            ui->CodeBtn->setText(QString::number(left) + tr("s后重发"));
+        }
+    } else if (event->timerId() == tipTimerId) {
+        if (!ui->inforLabel->text().isEmpty()) {
+            ui->inforLabel->clear();
+            killTimer(tipTimerId);
+            tipTimerId = 0;
+        }
     }
 }
 

@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QString>
 
-class CodeButton;
 class CodeSender;
 class KVDAFtpTools;
 class QTimer;
@@ -52,11 +51,13 @@ private slots:
     void on_modeBtn_clicked();
 
 private:
+    void initCode();
     void onCodeSent(bool ok);
     void onShowinforLabel(TipsType02 kind);
     void showTip(const QString& text, bool good = false);
     void retranlateUi();
     void setLoginEnabled(bool enabled);
+    void setCodeButtonCounting(bool counting);
 
     bool englishMode = false;
     QTimer* initTimer = nullptr;
@@ -64,8 +65,10 @@ private:
     QString typedAccount;
     QString typedCode;
     QString loginAccount;
+    int countdownTimerId = 0;
     int tipTimerId = 0;
-    CodeButton* codeButton = nullptr;
+    int tickCount = 0;
+    bool codeReady = true;
     CodeSender* codes = nullptr;
     // The terms files come on a transfer of their own, so that they never take the place of the
     // splash's start-up download in the shared queue.

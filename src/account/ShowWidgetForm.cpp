@@ -2,7 +2,7 @@
 #include "ui_ShowWidgetForm.h"
 
 #include "Common/MySQLManager.h"
-#include "account/CodeButton.h"
+#include "account/ButtonLooks.h"
 #include "account/CodeSender.h"
 #include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
@@ -13,20 +13,23 @@ namespace {
 
 constexpr int TipMs = 3000;
 // The button counts 59 down to 0 and is ready again at the next tick.
-constexpr int LastShown = 0;
+constexpr int LastCount = 59;
 
 } // namespace
 
 ShowWidgetForm::ShowWidgetForm(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::ShowWidgetForm)
+    , countdownTimer(new QTimer(this))
     , clearTimer(new QTimer(this))
     , codes(new CodeSender(this))
 {
     ui->setupUi(this);
     makeModalFrameless(this);
     ui->closeBtn->setStyleSheet(WindowLooks::closeButton());
-    codeButton = new CodeButton(ui->CodeBtn, LastShown, this);
+    ui->CodeBtn->setText(tr("获取验证码"));
+    ui->CodeBtn->setStyleSheet(ButtonLooks::codeReady());
+    connect(countdownTimer, &QTimer::timeout, this, &ShowWidgetForm::handleTimeout);
     connect(clearTimer, &QTimer::timeout, this, &ShowWidgetForm::clearTimeout);
     connect(codes, &CodeSender::sendFinished, this, &ShowWidgetForm::onCodeSent);
 }
@@ -47,7 +50,9 @@ void ShowWidgetForm::showEvent(QShowEvent* event)
 void ShowWidgetForm::onInitWidget(bool mail)
 {
     mailMode = mail;
-    codeButton->reset();
+    tickCount = 0;
+    countdownTimer->stop();
+    setCodeButtonReady();
     codes->forget();
     ui->pwd->clear();
     ui->user->clear();
@@ -59,6 +64,14 @@ void ShowWidgetForm::onInitWidget(bool mail)
         ui->user->setPlaceholderText(tr("请输入手机号码+(86)"));
     }
     ui->pwd->setPlaceholderText(tr("请输入验证码"));
+}
+
+void ShowWidgetForm::setCodeButtonReady()
+{
+    codeReady = true;
+    ui->CodeBtn->setEnabled(true);
+    ui->CodeBtn->setText(tr("获取验证码"));
+    ui->CodeBtn->setStyleSheet(ButtonLooks::codeReady());
 }
 
 void ShowWidgetForm::showTip(const QString& text)
@@ -86,22 +99,39 @@ void ShowWidgetForm::on_CodeBtn_clicked()
         showTip(tr("账号错误!"));
         return;
     }
-    if (!codeButton->isReady())
+    if (!codeReady)
         return;
     // No second code while this one is on its way (an e-mail send waits for the service).
-    codeButton->hold();
+    ui->CodeBtn->setEnabled(false);
+    ui->CodeBtn->setStyleSheet(ButtonLooks::codeCounting());
     codes->send(address);
 }
 
 void ShowWidgetForm::onCodeSent(bool ok)
 {
-    codeButton->sendFinished(ok);
+    ui->CodeBtn->setEnabled(true);
     if (!ok) {
+        setCodeButtonReady();
         showTip(CodeSender::sendFailedText());
         return;
     }
+    tickCount = 0;
+    countdownTimer->start(1000);
+    ui->CodeBtn->setStyleSheet(ButtonLooks::codeCounting());
     if (mailMode)
         showTip(tr("验证码已发送,请查看手机/邮箱!"));
+}
+
+void ShowWidgetForm::handleTimeout()
+{
+    const int left = LastCount - tickCount++;
+    if (left >= 0) {
+        codeReady = false;
+        ui->CodeBtn->setText(QString::number(left) + tr("s后重发"));
+        return;
+    }
+    countdownTimer->stop();
+    setCodeButtonReady();
 }
 
 void ShowWidgetForm::on_pushButton_clicked()

@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QString>
 
-class CodeButton;
 class CodeSender;
 class QTimer;
 
@@ -35,15 +34,19 @@ private slots:
     void on_closeBtn_clicked();
     void on_CodeBtn_clicked();
     void on_pushButton_clicked();
+    void handleTimeout();
     void clearTimeout();
 
 private:
     void onCodeSent(bool ok);
     void showTip(const QString& text);
+    void setCodeButtonReady();
 
     Ui::ShowWidgetForm* ui;
+    QTimer* countdownTimer;
     QTimer* clearTimer;
     CodeSender* codes;
-    CodeButton* codeButton;
+    bool codeReady = true;
+    int tickCount = 0;
     bool mailMode = false;
 };

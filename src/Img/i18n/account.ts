@@ -2,17 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="zh_CN">
 <context>
-    <name>CodeButton</name>
-    <message>
-        <source>获取验证码</source>
-        <translation>Get code</translation>
-    </message>
-    <message>
-        <source>s后重发</source>
-        <translation>s to resend</translation>
-    </message>
-</context>
-<context>
     <name>CodeSender</name>
     <message>
         <source>验证码已过期,请重新获取!</source>
@@ -181,6 +170,10 @@ Install the udev rule as README explains (tools/udev/70-tavlex-transmitter.rules
         <translation>I accept the Privacy Policy and Terms of Service</translation>
     </message>
     <message>
+        <source>s后重发</source>
+        <translation>s to resend</translation>
+    </message>
+    <message>
         <source>验证码已发送,请查看手机/邮箱!</source>
         <translation>Code sent, please check your phone or mailbox!</translation>
     </message>
@@ -242,6 +235,10 @@ Install the udev rule as README explains (tools/udev/70-tavlex-transmitter.rules
     <message>
         <source>验证码已发送,请查看手机/邮箱!</source>
         <translation>Code sent, please check your phone or mailbox!</translation>
+    </message>
+    <message>
+        <source>s后重发</source>
+        <translation>s to resend</translation>
     </message>
 </context>
 <context>
