@@ -54,8 +54,8 @@ public:
     Smtp smtp;
     Sms sms;
     CloudMail cloudMail;
-    // Certificate authority file trusted for HTTPS besides the system's authorities; empty for
-    // none. Verification itself is never turned off.
+    // Certificate authority file trusted for HTTPS, SMTP and FTP besides the system's authorities;
+    // empty for none. Verification itself is never turned off.
     QString tlsCaFile;
 
 private:

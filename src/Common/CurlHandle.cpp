@@ -1,5 +1,6 @@
 #include "Common/CurlHandle.h"
 
+#include <QFile>
 #include <QString>
 
 void prepareCurl()
@@ -18,4 +19,15 @@ void CurlHandle::prepare(char* error, const QString& user, const QString& passwo
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, replySeconds);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+}
+
+void CurlHandle::useTls(curl_usessl level, const QString& caFile)
+{
+    curl_easy_setopt(handle, CURLOPT_USE_SSL, long(level));
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    // The file takes the place of the system's bundle; the system's folder of authorities
+    // stays trusted.
+    if (!caFile.isEmpty())
+        curl_easy_setopt(handle, CURLOPT_CAINFO, QFile::encodeName(caFile).constData());
 }

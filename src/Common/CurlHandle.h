@@ -26,6 +26,11 @@ struct CurlHandle
     // signals (a transfer may run on a worker thread).
     void prepare(char* error, const QString& user, const QString& password, long connectMs,
                  long replySeconds);
+    // TLS on the connection: CURLUSESSL_ALL makes it a condition (no login ever goes out in
+    // clear), CURLUSESSL_TRY takes it when the server offers it. The server's certificate is
+    // always checked, against the system's authorities and the authority file caFile when one
+    // is named.
+    void useTls(curl_usessl level, const QString& caFile);
 
     CURL* handle = curl_easy_init();
     curl_slist* list = nullptr;

@@ -116,6 +116,8 @@ void FtpUploadJob::run()
     CURL* h = curl.handle;
     char error[CURL_ERROR_SIZE] = {};
     curl.prepare(error, m_request.user, m_request.password, 10000L, 30L);
+    curl_easy_setopt(h, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
+    curl.useTls(CURLUSESSL_TRY, m_request.caFile);
 
     // Log in and make the folder; MKD of an existing folder fails, so nothing is mixed into it.
     const QByteArray root = serverUrl(m_request);

@@ -11,7 +11,8 @@ enum class UploadStep {
     NoServer,    // the server set has no upload server
     BadName,     // the folder name is ".", ".." or holds "/" or "\", a remote file name holds
                  // "/", or a folder or file name carries a control character; nothing was sent
-    Connect,     // the server could not be reached (or the connection broke)
+    Connect,     // the server could not be reached (or the connection broke), or its TLS
+                 // certificate is not trusted
     Login,       // the account was refused
     MakeFolder,  // the folder could not be made (it exists already, or no right to make it)
     OpenFile,    // a local file could not be opened
@@ -22,13 +23,16 @@ Q_DECLARE_METATYPE(UploadStep)
 // What one upload needs: the server, the remote folder (made by the upload: the absolute root,
 // ending in "/", and the new folder's name) and the local files, each stored there under the
 // name at the same place in remoteNames, or under its own file name when remoteNames is empty.
-// A transfer slower than 1 KiB/s for stallSeconds fails.
+// A transfer slower than 1 KiB/s for stallSeconds fails. TLS is used when the server offers it,
+// its certificate checked against the system's authorities and caFile when one is named; a
+// server without TLS gets the login in clear.
 struct FtpUploadRequest
 {
     QString host;
     int port = 21;
     QString user;
     QString password;
+    QString caFile;
     QString root;
     QString folderName;
     QStringList files;

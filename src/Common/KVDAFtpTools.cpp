@@ -180,6 +180,7 @@ void KVDAFtpTools::startUpload(const QString& root, const QString& name, const Q
     request.port = m_serverSet.ftpPort;
     request.user = m_serverSet.ftpUser;
     request.password = m_serverSet.ftpPassword;
+    request.caFile = AppConfig::instance().tlsCaFile;
     request.root = root;
     request.folderName = name;
     request.files = files;

@@ -38,9 +38,9 @@ RepairOutcome RepairSubmission::run(RepairDeclaration& declaration, Sms* sms)
     }
 
     const MailSet& mail = DataManager::GetInstance()->mail;
-    const AppConfig::Smtp& server = AppConfig::instance().smtp;
-    outcome.mail = SmtpMail::send({server.host, server.port, mail.sendUser, mail.sendPwd},
-                                  declaration.reportMail(mail.sendUser, mail.repairMailTo));
+    const AppConfig& config = AppConfig::instance();
+    const SmtpAccount account{config.smtp.host, config.smtp.port, mail.sendUser, mail.sendPwd, config.tlsCaFile};
+    outcome.mail = SmtpMail::send(account, declaration.reportMail(mail.sendUser, mail.repairMailTo));
     outcome.smsSent = sendCode(sms, declaration.contact.value(RepairDeclaration::Phone),
                                declaration.registerCode);
     return outcome;

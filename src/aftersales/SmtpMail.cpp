@@ -58,6 +58,10 @@ SmtpStep stepOf(CURLcode code)
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
     case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
         return SmtpStep::Connect;
     case CURLE_LOGIN_DENIED:
         return SmtpStep::Login;
@@ -117,7 +121,7 @@ SmtpOutcome SmtpMail::send(const SmtpAccount& account, const SmtpMessage& messag
     session.prepare(error, account.user, account.password, 5000L, 5L);
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_LOGIN_OPTIONS, "AUTH=PLAIN");
-    curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    session.useTls(CURLUSESSL_ALL, account.caFile);
     curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.constData());
     curl_easy_setopt(h, CURLOPT_MAIL_RCPT, session.list);
     curl_easy_setopt(h, CURLOPT_READFUNCTION, readMessage);

@@ -21,6 +21,7 @@ struct SmtpAccount
     int port = 25;
     QString user;
     QString password;
+    QString caFile;  // trusted besides the system's authorities; empty for none
 };
 
 // The step at which sending stopped; Done when the server accepted the mail.
@@ -28,7 +29,8 @@ enum class SmtpStep {
     Done,
     NoRecipient,  // nothing to send to
     BadAddress,   // an address carries a control character or is empty
-    Connect,      // the server could not be reached or did not answer in time
+    Connect,      // the server could not be reached, did not answer in time, offered no TLS
+                  // or showed a certificate that is not trusted
     Login,        // the account was refused
     Send,         // the server refused the sender, a recipient or the message
 };
@@ -40,9 +42,10 @@ struct SmtpOutcome
     bool ok() const { return step == SmtpStep::Done; }
 };
 
-// Sends mails over SMTP with AUTH PLAIN. STARTTLS is used when the server offers it (the
-// certificate is then checked); a server without it gets the mail in plain text. Every reply is
-// awaited at most 5 s. Blocks the caller.
+// Sends mails over SMTP with AUTH PLAIN, always after STARTTLS with a checked certificate: the
+// login never crosses the network in clear, so a server that offers no STARTTLS (or whose offer
+// was taken out of its greeting on the way) is not logged in to. Every reply is awaited at most
+// 5 s. Blocks the caller.
 namespace SmtpMail {
 
 SmtpOutcome send(const SmtpAccount& account, const SmtpMessage& message);

@@ -275,6 +275,37 @@ private slots:
         QVERIFY(server.storeSeen());
     }
 
+    // A server that offers TLS is used with TLS, its certificate checked: the set's makes the
+    // folder only for a login inside TLS, and one from an authority that is not trusted is not
+    // logged in to. (No file goes along: the set's TLS server cannot take a protected data
+    // connection that starts its handshake before the transfer command, as libcurl's does.)
+    void serverOfferingTlsIsUsedWithTls_data()
+    {
+        QTest::addColumn<QString>("caFile");
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("authority of the configuration") << AppConfig::instance().tlsCaFile << true;
+        QTest::newRow("unknown authority") << LocalServers::strangerCaFile() << false;
+    }
+    void serverOfferingTlsIsUsedWithTls()
+    {
+        QFETCH(QString, caFile);
+        QFETCH(bool, trusted);
+        const AppConfig original = AppConfig::instance();
+        AppConfig withTls = original;
+        withTls.setA.ftpPort = LocalServers::value("Ftp/TlsPort").toInt();
+        withTls.tlsCaFile = caFile;
+        AppConfig::setInstance(withTls);
+        KVDAFtpTools tools;
+        QSignalSpy finished(&tools, &KVDAFtpTools::UploadFinished);
+        tools.onCreateFolderProduct(m_folder, {});
+        AppConfig::setInstance(original);
+
+        const auto result = outcome(finished);
+        const QString folder = remoteFolder(KVDAFtpTools::kFeedbackAttachmentRoot, m_folder);
+        QCOMPARE(result.first, trusted ? UploadStep::Done : UploadStep::Connect);
+        QCOMPARE(QFileInfo(folder).isDir(), trusted);
+    }
+
     void setWithoutServerFailsAtOnce()
     {
         DataManager::GetInstance()->isOverseas = true;

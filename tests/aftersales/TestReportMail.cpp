@@ -3,9 +3,16 @@
 #include "aftersales/SmtpMail.h"
 #include "support/AfterSales.h"
 #include "support/LocalServers.h"
+#include "support/LoopbackListener.h"
 #include "support/ServerAccounts.h"
 
+#include <QMutex>
 #include <QtTest>
+
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace AfterSales;
 using ServerAccounts::uniqueMail;
@@ -14,9 +21,83 @@ namespace {
 
 SmtpAccount serverAccount()
 {
-    const AppConfig::Smtp& smtp = AppConfig::instance().smtp;
-    return {smtp.host, smtp.port, LocalServers::value("Smtp/User"), LocalServers::value("Smtp/Password")};
+    const AppConfig& config = AppConfig::instance();
+    return {config.smtp.host, config.smtp.port, LocalServers::value("Smtp/User"),
+            LocalServers::value("Smtp/Password"), config.tlsCaFile};
 }
+
+// An SMTP server that offers no STARTTLS and takes any login and any mail: what a client meets
+// when the offer was taken out of the server's greeting on the way. Serves one connection on its
+// own thread (the client blocks the test's thread) and records the commands it received.
+class ClearTextSmtpServer
+{
+public:
+    ClearTextSmtpServer()
+        : m_thread([this] { serve(); })
+    {
+    }
+    ~ClearTextSmtpServer() { finish(); }
+    int port() const { return m_listener.port(); }
+
+    // Ends the server and returns the commands of the connection it served.
+    QList<QByteArray> finish()
+    {
+        m_listener.shutdown();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_commands;
+    }
+
+private:
+    void serve()
+    {
+        const int client = ::accept(m_listener.socket(), nullptr, nullptr);
+        if (client < 0)
+            return;
+        const timeval limit{10, 0};
+        ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        say(client, "220 mail ready");
+        QByteArray pending;
+        bool inData = false;
+        char buffer[1024];
+        for (ssize_t n; (n = ::recv(client, buffer, sizeof buffer, 0)) > 0;) {
+            pending.append(buffer, int(n));
+            for (int end; (end = pending.indexOf("\r\n")) >= 0;) {
+                const QByteArray line = pending.left(end);
+                pending.remove(0, end + 2);
+                if (inData) {
+                    inData = line != ".";
+                    if (!inData)
+                        say(client, "250 queued");
+                    continue;
+                }
+                m_commands.append(line);
+                const QByteArray verb = line.left(4).toUpper();
+                if (verb == "EHLO")
+                    say(client, "250-localhost\r\n250-AUTH PLAIN LOGIN\r\n250 8BITMIME");
+                else if (verb == "AUTH")
+                    say(client, "235 accepted");
+                else if (verb == "DATA") {
+                    inData = true;
+                    say(client, "354 go ahead");
+                } else if (verb == "QUIT")
+                    say(client, "221 bye");
+                else
+                    say(client, "250 ok");
+            }
+        }
+        ::close(client);
+    }
+    static void say(int client, const QByteArray& reply)
+    {
+        const QByteArray line = reply + "\r\n";
+        (void)::send(client, line.constData(), size_t(line.size()), MSG_NOSIGNAL);
+    }
+
+    LoopbackListener m_listener;
+    QList<QByteArray> m_commands;  // written by the server thread until finish() has joined it
+    std::thread m_thread;
+};
 
 QString headerOf(const QByteArray& mail, const QByteArray& name)
 {
@@ -43,7 +124,7 @@ RepairDeclaration sampleDeclaration()
 } // namespace
 
 // The repair report mail: its lines and their values, typed text kept as text, and the real
-// SMTP server accepting it or refusing it at the step that failed.
+// SMTP server accepting it over TLS or refusing it at the step that failed.
 class TestReportMail : public QObject
 {
     Q_OBJECT
@@ -105,6 +186,41 @@ private slots:
         QCOMPARE(headerOf(mail, "X-Envelope-From"), LocalServers::value("Smtp/User"));
         QCOMPARE(headerOf(mail, "Subject"), "=?UTF-8?B?" + QString::fromLatin1(QString("TavLex科技").toUtf8().toBase64()) + "?=");
         QCOMPARE(mailHtml(mail), declaration.mailHtml());
+    }
+
+    // The login goes out only inside TLS with a trusted certificate; anything else is a failure
+    // to connect that names its cause, and neither the account nor the mail is sent.
+    void loginGoesOnlyOverTls_data()
+    {
+        QTest::addColumn<bool>("offersTls");
+        QTest::addColumn<QString>("caFile");
+        QTest::newRow("no STARTTLS in the greeting") << false << AppConfig::instance().tlsCaFile;
+        QTest::newRow("certificate of an unknown authority") << true << LocalServers::strangerCaFile();
+        QTest::newRow("system authorities only") << true << QString();
+    }
+    void loginGoesOnlyOverTls()
+    {
+        REQUIRE_LOCAL_SERVERS();
+        QFETCH(bool, offersTls);
+        QFETCH(QString, caFile);
+        ClearTextSmtpServer clearText;
+        SmtpAccount account = serverAccount();
+        account.caFile = caFile;
+        if (!offersTls)
+            account.port = clearText.port();
+        const QString desk = uniqueMail("desk");
+
+        const SmtpOutcome outcome =
+            SmtpMail::send(account, sampleDeclaration().reportMail(LocalServers::value("Smtp/User"), {desk}));
+        const QList<QByteArray> commands = clearText.finish();
+        QCOMPARE(outcome.step, SmtpStep::Connect);
+        QVERIFY(!outcome.detail.isEmpty());
+        QVERIFY(recordedMail(desk).isEmpty());
+        if (offersTls)
+            return;
+        QVERIFY2(commands.value(0).startsWith("EHLO"), commands.value(0).constData());
+        for (const QByteArray& command : commands)
+            QVERIFY2(!command.startsWith("AUTH") && !command.startsWith("MAIL"), command.constData());
     }
 
     void failuresNameTheirStep()

@@ -1,17 +1,16 @@
 """The HTTPS doubles of the cloud SMS and cloud e-mail services in the local server set.
 
-start(servers) makes a fresh test certificate authority (testca.py), starts one clouddoubles.py
-per service with a random account, and writes into the server set's two files:
-  - the program's configuration: [Sms], [CloudMail], and [Tls] CaFile naming the test authority;
+start(servers) starts one clouddoubles.py per service with a random account and the server set's
+test certificate (servers.tls, see testca.py), and writes into the server set's two files:
+  - the program's configuration: [Sms] and [CloudMail];
   - the facts for tests: [Sms] and [CloudMail] State (records and fail switches, see
-    clouddoubles.py) and Log (one line per accepted message), [Tls] CaFile and StrangerCaFile.
+    clouddoubles.py) and Log (one line per accepted message).
 """
 import json
 import secrets
 import string
 import sys
 
-import testca
 from serverset import HERE, PYTHON, free_port, wait_for_port
 
 # The product host the mail requests are signed for; its first label names the service.
@@ -38,7 +37,7 @@ def start_double(servers, service, name, account, tls):
 
 
 def start(servers):
-    tls = testca.make(servers.dir / "tls")
+    tls = servers.tls
     sms = {"appId": random_text(10, string.digits),
            "appKey": secrets.token_hex(16)}
     port, facts = start_double(servers, "sms", "sms", sms, tls)
@@ -54,7 +53,5 @@ def start(servers):
                                    "FromAddress": "noreply@tavlex.test"}
     servers.facts["CloudMail"] = facts
 
-    servers.config["Tls"] = {"CaFile": str(tls["ca"])}
-    servers.facts["Tls"] = {"CaFile": str(tls["ca"]), "StrangerCaFile": str(tls["stranger"])}
     print("serverset: SMS and cloud mails sent by the program are listed in %s and %s"
           % (servers.facts["Sms"]["Log"], servers.facts["CloudMail"]["Log"]), file=sys.stderr)

@@ -4,10 +4,13 @@
 
 Servers, each on a free port chosen at start:
   - MariaDB with the repair table, reached over TCP by a password account;
-  - an FTP server whose root holds the attachment folders;
-  - an SMTP server that records every mail in DIR/mail;
+  - an FTP server whose root holds the attachment folders, and beside it, on the same root, one
+    that takes logins only over TLS (for tests; the program's configuration names the first);
+  - an SMTP server that records every mail in DIR/mail and takes logins only after STARTTLS;
   - the web double (table API, file information, file serving with byte ranges);
-  - HTTPS doubles of the cloud SMS and e-mail services with a test authority (cloudset.py).
+  - HTTPS doubles of the cloud SMS and e-mail services (cloudset.py).
+The TLS servers show certificates of a test authority made afresh at every start (testca.py, in
+DIR/tls); the configuration names it in [Tls] CaFile.
 Two files describe them:
   - DIR/tavlex-assistant.ini, the program's configuration (TAVLEX_ASSISTANT_CONFIG points at it);
   - DIR/serverset.ini, what tests need to look behind the servers (SERVERSET_DIR points at DIR).
@@ -27,6 +30,7 @@ import sys
 import time
 
 import cloudset
+import testca
 
 HERE = pathlib.Path(__file__).resolve().parent
 PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
@@ -127,9 +131,16 @@ class ServerSet:
         process = self.spawn("ftp", [PYTHON, "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", str(port),
                                      "-w", "-d", str(root), "-u", user, "-P", password], "ftp.log")
         wait_for_port(port, process, "FTP server")
+        tls_port = free_port()
+        process = self.spawn("ftps", [PYTHON, str(HERE / "ftpsd.py"), "--port", str(tls_port),
+                                      "--root", str(root), "--user", user, "--password", password,
+                                      "--cert", str(self.tls["cert"]), "--key", str(self.tls["key"])],
+                             "ftps.log")
+        wait_for_port(tls_port, process, "FTP server with TLS")
         self.config["ServerSetA"].update({
             "FtpHost": "127.0.0.1", "FtpPort": str(port), "FtpUser": user, "FtpPassword": password})
-        self.facts["Ftp"] = {"Root": str(root), "Log": str(self.dir / "ftp.log")}
+        self.facts["Ftp"] = {"Root": str(root), "Log": str(self.dir / "ftp.log"),
+                             "TlsPort": str(tls_port), "TlsLog": str(self.dir / "ftps.log")}
 
     def start_smtp(self):
         mail = self.dir / "mail"
@@ -137,7 +148,8 @@ class ServerSet:
         port, user, password = free_port(), "service@tavlex.test", "sample-only"
         process = self.spawn("smtp", [PYTHON, str(HERE / "smtpd.py"), "--port", str(port),
                                       "--mail-dir", str(mail), "--user", user,
-                                      "--password", password], "smtp.log")
+                                      "--password", password, "--cert", str(self.tls["cert"]),
+                                      "--key", str(self.tls["key"])], "smtp.log")
         wait_for_port(port, process, "SMTP server")
         self.config["Smtp"] = {"Host": "127.0.0.1", "Port": str(port)}
         self.facts["Smtp"] = {"MailDir": str(mail), "User": user, "Password": password}
@@ -160,6 +172,10 @@ class ServerSet:
         self.config["ServerSetB"] = {"SqlDriver": "QMYPostImgSQL"}
         # Loopback answers in lower case ("ttl="), so the region test settles on set A at once.
         self.config["Region"] = {"PingHost": "127.0.0.1"}
+        self.tls = testca.make(self.dir / "tls")
+        self.config["Tls"] = {"CaFile": str(self.tls["ca"])}
+        self.facts["Tls"] = {"CaFile": str(self.tls["ca"]),
+                             "StrangerCaFile": str(self.tls["stranger"])}
         self.start_mariadb()
         self.start_ftp()
         self.start_smtp()

@@ -1,12 +1,14 @@
 """Local SMTP server that records every accepted mail as a .eml file.
 
-Accepts AUTH PLAIN/LOGIN without TLS for one configured account, as the report-mail account does.
+Offers STARTTLS with the given certificate and requires it: no login, sender or mail is taken
+before it. Accepts AUTH PLAIN/LOGIN for one configured account, as the report-mail account does.
 """
 import argparse
 import asyncio
 import itertools
 import pathlib
 import signal
+import ssl
 
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult, LoginPassword
@@ -32,6 +34,8 @@ def main():
     parser.add_argument("--mail-dir", required=True)
     parser.add_argument("--user", required=True)
     parser.add_argument("--password", required=True)
+    parser.add_argument("--cert", required=True, help="certificate chain (PEM) offered on STARTTLS")
+    parser.add_argument("--key", required=True)
     args = parser.parse_args()
 
     folder = pathlib.Path(args.mail_dir)
@@ -45,8 +49,11 @@ def main():
         # leaves the client waiting for an answer that never comes).
         return AuthResult(success=ok, handled=False)
 
+    tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    tls.load_cert_chain(args.cert, args.key)
     controller = Controller(Recorder(folder), hostname="127.0.0.1", port=args.port,
-                            authenticator=authenticator, auth_require_tls=False)
+                            authenticator=authenticator, tls_context=tls, require_starttls=True,
+                            auth_require_tls=True)
     controller.start()
     loop = asyncio.new_event_loop()
     for sig in (signal.SIGTERM, signal.SIGINT):

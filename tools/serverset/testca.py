@@ -1,4 +1,4 @@
-"""A test certificate authority for the HTTPS doubles, made with openssl at every start.
+"""A test certificate authority for the TLS servers of the set, made with openssl at every start.
 
 make(folder) writes into folder:
   ca.pem                  the test authority (the program trusts it only when its configuration
