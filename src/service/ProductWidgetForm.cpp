@@ -94,13 +94,18 @@ void ProductWidgetForm::submit()
 
     const FeedbackOutcome outcome = FeedbackSubmission::run(feedback);
     code = feedback.code;
-    if (!outcome.succeeded()) {
+    if (!outcome.stored()) {
         // Nothing typed is lost: the form stays as it is.
         showStatus(failureText(outcome));
         return;
     }
-    ui->sucessLabel->show();
-    showStatus(QString());
+    // A stored record is the feedback: the form starts again so that it is not stored twice.
+    if (outcome.succeeded()) {
+        ui->sucessLabel->show();
+        showStatus(QString());
+    } else {
+        showStatus(tr("反馈已保存，但通知邮件发送失败，请联系客服!"));
+    }
     resetForm();
 }
 
@@ -112,11 +117,10 @@ QString ProductWidgetForm::failureText(const FeedbackOutcome& outcome) const
     case FeedbackOutcome::Stop::Upload:
         return tr("附件上传失败，反馈未提交，请稍后再试!");
     case FeedbackOutcome::Stop::Record:
-        return tr("反馈保存失败，反馈未提交，请稍后再试!");
     case FeedbackOutcome::Stop::None:
         break;
     }
-    return tr("反馈已保存，但通知邮件发送失败，请联系客服!");
+    return tr("反馈保存失败，反馈未提交，请稍后再试!");
 }
 
 void ProductWidgetForm::resetForm()

@@ -36,6 +36,7 @@ protected:
 private:
     // Shows text (or, when empty, only restarts the timer) for 3000 ms.
     void showStatus(const QString& text);
+    // Which part of a submission failed before the record was stored.
     QString failureText(const FeedbackOutcome& outcome) const;
     void submit();
     void resetForm();

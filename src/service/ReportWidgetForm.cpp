@@ -224,9 +224,16 @@ void ReportWidgetForm::submit()
 
     const RepairOutcome outcome = RepairSubmission::run(declaration, sms);
     registerCode = declaration.registerCode;
-    if (!outcome.succeeded()) {
+    if (!outcome.stored()) {
         // Nothing typed is lost: the blocks stay as they are.
         emit sendInfomation(failureText(outcome));
+        return;
+    }
+    if (!outcome.succeeded()) {
+        // Stored is done: the user is given the query code, and the page starts again so that
+        // the same declaration is not stored a second time.
+        ShowToopTipsForm::tell(unsentText(outcome));
+        resetPending = true;
         return;
     }
     emit sendInfomation(tr("提交成功!"));
@@ -242,13 +249,17 @@ QString ReportWidgetForm::failureText(const RepairOutcome& outcome) const
     case RepairOutcome::Stop::Upload:
         return tr("附件上传失败，申报未提交，请稍后再试!");
     case RepairOutcome::Stop::Rows:
-        return tr("申报保存失败，申报未提交，请稍后再试!");
     case RepairOutcome::Stop::None:
         break;
     }
+    return tr("申报保存失败，申报未提交，请稍后再试!");
+}
+
+QString ReportWidgetForm::unsentText(const RepairOutcome& outcome) const
+{
     if (!outcome.mail.ok() && !outcome.smsSent)
         return tr("申报已保存，但报修邮件和短信均发送失败，查询码：%1").arg(registerCode);
     if (!outcome.mail.ok())
-        return tr("申报已保存，但报修邮件发送失败，请联系客服!");
+        return tr("申报已保存，但报修邮件发送失败，请联系客服!查询码：%1").arg(registerCode);
     return tr("申报已保存，但短信发送失败，查询码：%1").arg(registerCode);
 }

@@ -45,8 +45,10 @@ private:
     // The first check that fails, as the message for the user; empty when all pass.
     QString firstFailedCheck(const QList<QStringList>& products, const QStringList& contact) const;
     void submit();
-    // Which part of a submission failed, and whether the declaration was stored all the same.
+    // Which part of a submission failed before the declaration was stored.
     QString failureText(const RepairOutcome& outcome) const;
+    // What of a stored declaration did not go out, with its query code.
+    QString unsentText(const RepairOutcome& outcome) const;
     void reset();
 
     int productCount = 0;

@@ -77,7 +77,8 @@ QStringList templateValues(const QJsonObject& request)
 } // namespace
 
 // Product feedback from the form to the servers: the record in the table API, the cloud mail,
-// the files on the FTP server; each failing part told by name with the form kept.
+// the files on the FTP server; each failing part told by name, the form kept until the record
+// is stored.
 class TestProductFeedback : public QObject
 {
     Q_OBJECT
@@ -242,7 +243,10 @@ private slots:
         QCOMPARE(templateValues(lastMail(m_desk)).mid(0, 8), typed);
     }
 
-    void eachFailureIsToldAndTheFormKept_data()
+    // Each failing part is told by name. Before the record is stored the form stays for another
+    // try; once it is stored the feedback is done and the form starts again, so that the same
+    // feedback is not stored twice.
+    void eachFailureIsToldAndOnlyAStoredFeedbackClearsTheForm_data()
     {
         QTest::addColumn<QString>("failing");
         QTest::addColumn<QString>("message");
@@ -252,7 +256,7 @@ private slots:
         QTest::newRow("record refused") << "record" << "反馈保存失败，反馈未提交，请稍后再试!" << false;
         QTest::newRow("cloud mail failing") << "mail" << "反馈已保存，但通知邮件发送失败，请联系客服!" << true;
     }
-    void eachFailureIsToldAndTheFormKept()
+    void eachFailureIsToldAndOnlyAStoredFeedbackClearsTheForm()
     {
         QFETCH(QString, failing);
         QFETCH(QString, message);
@@ -280,12 +284,18 @@ private slots:
 
         QCOMPARE(shown, message);
         QVERIFY(child<QLabel>(&page, "sucessLabel")->isHidden());
-        QCOMPARE(formValues(page), sample());
-        QCOMPARE(page.attachmentPicker()->attachments().paths(), QStringList{file});
         QVERIFY(child<QPushButton>(&page, "saveBtn")->isEnabled());
         QCOMPARE(LocalServers::tableRows("ProductWidget", "tell", m_phone).size(), stored ? 1 : 0);
-        if (!stored)
+        if (!stored) {
+            QCOMPARE(formValues(page), sample());
+            QCOMPARE(page.attachmentPicker()->attachments().paths(), QStringList{file});
             QVERIFY(LocalServers::cloudRequests(LocalServers::Cloud::Mail, m_desk).isEmpty());
+            return;
+        }
+        QCOMPARE(formValues(page), (QStringList{"", "", "", "", "", "", "", ""}));
+        QVERIFY(page.attachmentPicker()->attachments().isEmpty());
+        QCOMPARE(submit(page), QString("请选择型号!"));
+        QCOMPARE(LocalServers::tableRows("ProductWidget", "tell", m_phone).size(), 1);
     }
 };
 

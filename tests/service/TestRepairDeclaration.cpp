@@ -115,7 +115,8 @@ private:
 
 // A repair declaration from the form to every server: rows in MariaDB, files on the FTP server,
 // the report mail on the SMTP server, the code on the SMS double, and the status query that
-// finds the declaration again; each failing part told by name with the form kept.
+// finds the declaration again; each failing part told by name, the form kept until the rows
+// are stored.
 class TestRepairDeclaration : public QObject
 {
     Q_OBJECT
@@ -419,23 +420,20 @@ private slots:
         QVERIFY(child<QPushButton>(page.contactBlock(), "commitBtn")->isEnabled());
     }
 
-    // One part failing at a time: the user is told which, and every entry stays.
-    void eachFailureIsToldAndTheFormKept_data()
+    // One part failing before the rows are stored: the user is told which, and every entry
+    // stays for another try.
+    void failureBeforeStoringIsToldAndTheFormKept_data()
     {
         QTest::addColumn<QString>("failing");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("stored");
-        QTest::newRow("web API down") << "web" << "获取申报编号失败，申报未提交，请稍后再试!" << false;
-        QTest::newRow("FTP down") << "ftp" << "附件上传失败，申报未提交，请稍后再试!" << false;
-        QTest::newRow("database down") << "database" << "申报保存失败，申报未提交，请稍后再试!" << false;
-        QTest::newRow("SMTP refusing") << "smtp" << "申报已保存，但报修邮件发送失败，请联系客服!" << true;
-        QTest::newRow("SMS failing") << "sms" << "申报已保存，但短信发送失败，查询码：" << true;
+        QTest::newRow("web API down") << "web" << "获取申报编号失败，申报未提交，请稍后再试!";
+        QTest::newRow("FTP down") << "ftp" << "附件上传失败，申报未提交，请稍后再试!";
+        QTest::newRow("database down") << "database" << "申报保存失败，申报未提交，请稍后再试!";
     }
-    void eachFailureIsToldAndTheFormKept()
+    void failureBeforeStoringIsToldAndTheFormKept()
     {
         QFETCH(QString, failing);
         QFETCH(QString, message);
-        QFETCH(bool, stored);
         const QString phone = uniquePhone("15");
         const AppConfig saved = AppConfig::instance();
         if (failing == "web")
@@ -447,10 +445,6 @@ private slots:
         }
         if (failing == "database")
             MySQLManager::GetInstance()->sqlSettings.port = closedPort();
-        if (failing == "smtp")
-            DataManager::GetInstance()->mail.sendPwd = "not-the-password";
-        if (failing == "sms")
-            LocalServers::setCloudFailure(LocalServers::Cloud::Sms, phone, "error");
 
         ReportWidgetForm page(nullptr);
         child<QPushButton>(page.contactBlock(), "addBtn")->click();
@@ -465,28 +459,66 @@ private slots:
         ConfirmationCloser closer;
         const QString shown = submit(page);
         AppConfig::setInstance(saved);
-        LocalServers::setCloudFailure(LocalServers::Cloud::Sms, phone, QString());
 
-        QVERIFY2(shown.startsWith(message), qPrintable(shown));
+        QCOMPARE(shown, message);
         QCOMPARE(closer.shown, 0);
         QVERIFY(child<QLabel>(page.contactBlock(), "sucessLabel")->isHidden());
         QCOMPARE(page.products().size(), 2);
         QCOMPARE(productFields(page.products()[0]) + productFields(page.products()[1])
                      + contactFields(page.contactBlock()), before);
         QCOMPARE(page.products()[0]->attachments(), first.files);
-        QCOMPARE(repairRows("Phone", phone).size(), stored ? 2 : 0);
-        if (failing == "sms") {
-            const QString code = repairRows("Phone", phone).value(0).value(36);
-            QCOMPARE(shown, message + code);
-        }
-        if (!stored) {
-            QVERIFY(LocalServers::cloudRequests(LocalServers::Cloud::Sms, phone).isEmpty());
-            return;
-        }
-        // Stored, but not wholly sent: the form still stays once the message has gone.
-        QTRY_VERIFY_WITH_TIMEOUT(child<QLabel>(page.contactBlock(), "inforLabel")->text().isEmpty(), 10000);
-        QCOMPARE(page.products().size(), 2);
+        QVERIFY(repairRows("Phone", phone).isEmpty());
+        QVERIFY(LocalServers::cloudRequests(LocalServers::Cloud::Sms, phone).isEmpty());
+    }
+
+    // Rows stored but the mail or the SMS failed: the declaration is done. The user reads what
+    // did not go out and the query code, and the page starts again, so the same declaration
+    // cannot be stored a second time.
+    void storedDeclarationIsDoneWhenMailOrSmsFails_data()
+    {
+        QTest::addColumn<bool>("mailFails");
+        QTest::addColumn<bool>("smsFails");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("SMTP refusing") << true << false << "申报已保存，但报修邮件发送失败，请联系客服!查询码：%1";
+        QTest::newRow("SMS failing") << false << true << "申报已保存，但短信发送失败，查询码：%1";
+        QTest::newRow("both failing") << true << true << "申报已保存，但报修邮件和短信均发送失败，查询码：%1";
+    }
+    void storedDeclarationIsDoneWhenMailOrSmsFails()
+    {
+        QFETCH(bool, mailFails);
+        QFETCH(bool, smsFails);
+        QFETCH(QString, message);
+        const QString phone = uniquePhone("15");
+        if (mailFails)
+            DataManager::GetInstance()->mail.sendPwd = "not-the-password";
+        if (smsFails)
+            LocalServers::setCloudFailure(LocalServers::Cloud::Sms, phone, "error");
+
+        ReportWidgetForm page(nullptr);
+        child<QPushButton>(page.contactBlock(), "addBtn")->click();
+        fillProduct(page.products()[0], sampleProduct("TX8 Pro"));
+        fillProduct(page.products()[1], sampleProduct("RX6 Mini"));
+        fillContact(page.contactBlock(), sampleContact(phone));
+
+        ConfirmationCloser closer;
+        MessageBoxAnswerer answerer;
+        submit(page);
+        LocalServers::setCloudFailure(LocalServers::Cloud::Sms, phone, QString());
+
+        const QList<QStringList> rows = repairRows("Phone", phone);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(answerer.texts, QStringList{message.arg(rows[0][36])});
+        QCOMPARE(closer.shown, 0);
+        QCOMPARE(recordedMail(m_desk).isEmpty(), mailFails);
+        QCOMPARE(LocalServers::lastSmsCode(phone).isEmpty(), smsFails);
+
+        // The page has started again: one empty block and a contact block ready for a new one.
+        QTRY_COMPARE_WITH_TIMEOUT(page.products().size(), 1, 1000);
+        QCOMPARE(productFields(page.products()[0]), (QStringList{"", "", "", "", "", "", "否"}));
+        QCOMPARE(contactFields(page.contactBlock())[0], QString());
         QVERIFY(child<QPushButton>(page.contactBlock(), "commitBtn")->isEnabled());
+        QCOMPARE(submit(page), QString("请选择型号!"));
+        QCOMPARE(repairRows("Phone", phone).size(), 2);
     }
 
     // Whatever is typed is stored and mailed exactly as the fields hold it.

@@ -394,12 +394,12 @@
         <translation>The declaration was saved, but neither its mail nor the SMS could be sent. Query code: %1</translation>
     </message>
     <message>
-        <source>申报已保存，但报修邮件发送失败，请联系客服!</source>
-        <translation>The declaration was saved, but its mail could not be sent. Please contact customer service!</translation>
-    </message>
-    <message>
         <source>申报已保存，但短信发送失败，查询码：%1</source>
         <translation>The declaration was saved, but the SMS could not be sent. Query code: %1</translation>
+    </message>
+    <message>
+        <source>申报已保存，但报修邮件发送失败，请联系客服!查询码：%1</source>
+        <translation>The declaration was saved, but its mail could not be sent. Please contact customer service! Query code: %1</translation>
     </message>
 </context>
 <context>
