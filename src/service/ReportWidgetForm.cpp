@@ -11,6 +11,7 @@
 #include "service/ShowProgressForm.h"
 #include "shell/ShowToopTipsForm.h"
 #include "sms/Sms.h"
+#include "sms/VerificationCodes.h"
 
 #include <QPixmap>
 #include <QScrollBar>
@@ -179,7 +180,8 @@ QString ReportWidgetForm::firstFailedCheck(const QList<QStringList>& products, c
     }
     if (contact.value(RepairDeclaration::UserName).isEmpty())
         return tr("请填写用户名!");
-    if (contact.value(RepairDeclaration::Phone).size() != 11)
+    // The repair code goes to this number by SMS, which takes 11 digits and nothing else.
+    if (VerificationCodes::kindOf(contact.value(RepairDeclaration::Phone)) != VerificationCodes::Kind::Phone)
         return tr("请填写正确的手机号!");
     if (contact.value(RepairDeclaration::WeChat).isEmpty())
         return tr("请填写微信!");

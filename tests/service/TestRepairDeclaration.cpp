@@ -251,6 +251,9 @@ private slots:
         QTest::newRow("user name") << "user" << "" << "请填写用户名!";
         QTest::newRow("phone of 10") << "phone" << "1380000000" << "请填写正确的手机号!";
         QTest::newRow("phone of 12") << "phone" << "138000000001" << "请填写正确的手机号!";
+        QTest::newRow("phone with a letter") << "phone" << "1380000000a" << "请填写正确的手机号!";
+        QTest::newRow("phone with blanks") << "phone" << "138 0000 00" << "请填写正确的手机号!";
+        QTest::newRow("phone with +86") << "phone" << "+8613800000" << "请填写正确的手机号!";
         QTest::newRow("wechat") << "weChat" << "" << "请填写微信!";
         QTest::newRow("consignee") << "consignee" << "" << "请填写收货人信息";
         QTest::newRow("policy") << "policy" << "" << "请查看TavLex售后服务协议!";
