@@ -232,8 +232,8 @@ void ReportWidgetForm::submit()
         return;
     }
     if (!outcome.succeeded()) {
-        // Stored is done: the user is given the query code, and the page starts again so that
-        // the same declaration is not stored a second time.
+        // A stored declaration is done: the user is given its query code, and the page starts
+        // again so that the same declaration is not stored a second time.
         ShowToopTipsForm::tell(unsentText(outcome));
         resetPending = true;
         return;
