@@ -24,6 +24,18 @@ class TestWaitBox : public QObject
     const QString m_faqFile = "/home/qorvel/NewTavlex AssistantV3.2/5FAQ-CN/FAQ-CN.ini";
     QWidget m_owner;
 
+    // A fresh home folder and a web double of the test's own.
+    struct Fixture
+    {
+        TempHome home;
+        PrivateWebDouble web;
+        Fixture()
+        {
+            DataManager::GetInstance()->initFile(false);
+            web.use();
+        }
+    };
+
     static int runWithin(ShowGifWidget& box, int limitMs)
     {
         QTimer::singleShot(limitMs, &box, [&box] { box.done(-1); });
@@ -39,6 +51,7 @@ private slots:
     }
     void cleanup()
     {
+        NetworkWait::setTimeoutMs(30000);
         NetworkState::setOverride(NetworkState::Override::System);
         ShowGifWidget::dissNet = true;
     }
@@ -79,12 +92,10 @@ private slots:
     void failsWhenAFileOfItsListFails()
     {
         QFETCH(QString, fault);
-        TempHome home;
+        Fixture fixture;
+        QVERIFY(fixture.web.started());
+        PrivateWebDouble& web = fixture.web;
         DataManager* data = DataManager::GetInstance();
-        data->initFile(false);
-        PrivateWebDouble web;
-        QVERIFY(web.started());
-        web.use();
         NetworkWait::setTimeoutMs(1000);
         const QString broken = "/home/qorvel/NewTavlex AssistantV3.2/1Online device/Firmware/broken_flash.bin";
         if (fault != "absent") {
@@ -104,7 +115,6 @@ private slots:
         QCOMPARE(runWithin(box, 20000), 0);
         QCOMPARE(answerer.texts, QStringList{"文件下载失败，请稍后再试!"});
         QVERIFY(QFileInfo::exists(data->dirs.fileDir + "SystemFile.ini"));
-        NetworkWait::setTimeoutMs(30000);
     }
 
     // Another caller's list replaces the box's own while the box waits (as the login dialog's
@@ -112,12 +122,10 @@ private slots:
     // with its file in place.
     void anotherListDoesNotEndTheBox()
     {
-        TempHome home;
+        Fixture fixture;
+        QVERIFY(fixture.web.started());
+        PrivateWebDouble& web = fixture.web;
         DataManager* data = DataManager::GetInstance();
-        data->initFile(false);
-        PrivateWebDouble web;
-        QVERIFY(web.started());
-        web.use();
         const QString slow = "/home/qorvel/NewTavlex AssistantV3.2/1Online device/Firmware/slow.bin";
         web.putFile(slow, QByteArray(4000, 's'));
         web.setFaults(slow, {"silent"});
@@ -175,12 +183,9 @@ private slots:
     // returns 0 and ignores the end of the list when it comes.
     void cancelLeavesTheDownloadAndNoLongerListens()
     {
-        TempHome home;
-        DataManager::GetInstance()->initFile(false);
-        PrivateWebDouble web;
-        QVERIFY(web.started());
-        web.use();
-        web.setLatencyMs(1000);
+        Fixture fixture;
+        QVERIFY(fixture.web.started());
+        fixture.web.setLatencyMs(1000);
         QSignalSpy finished(KVDAFtpTools::GetInstance(), &KVDAFtpTools::DownloadFinished);
         ShowGifWidget box(&m_owner);
         box.initDownFile(m_systemFile);
