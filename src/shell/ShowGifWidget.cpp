@@ -101,6 +101,7 @@ void ShowGifWidget::done(int result)
 void ShowGifWidget::startDownload(const QString& targetDir)
 {
     m_targetDir = targetDir;
+    m_queue = 0;
     m_fileFailed = false;
     m_earlyResult = -1;
     ++m_session;
