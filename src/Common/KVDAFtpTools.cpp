@@ -75,16 +75,25 @@ QStringList KVDAFtpTools::parseFileInfo(const QString& reply)
 
 QStringList KVDAFtpTools::getFileInfo(QString path)
 {
+    QStringList info;
+    getFileInfo(path, info);
+    return info;
+}
+
+bool KVDAFtpTools::getFileInfo(const QString& path, QStringList& info)
+{
     // The path is one query value: encoded, so that no character of it can change the request.
     const QString url = fileInfoBaseUrl + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
     QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     QString text;
+    info.clear();
     if (!WebReply::fetch(request, text)) {
         qDebug() << "file information failed:" << path;
-        return {};
+        return false;
     }
-    return parseFileInfo(text);
+    info = parseFileInfo(text);
+    return true;
 }
 
 void KVDAFtpTools::downLoadFiles(const QString& dir, const QStringList& remote)
@@ -119,19 +128,28 @@ void KVDAFtpTools::examineHead()
     const quint64 generation = m_queueGeneration;
     const QString head = fileQueue.first();
     const QString name = localFileName(head);
-    if (name.isEmpty()) {
-        // No file can be written under this server name; go on with the rest.
-        qDebug() << "refused local name for" << head;
+    const auto skipHead = [this, &head](const char* why) {
+        qDebug() << why << head;
         emit FileDownloadFailed(head);
         downLoadFileList();
+    };
+    if (name.isEmpty()) {
+        skipHead("refused local name for");  // no file can be written under this server name
         return;
     }
-    const QStringList info = getFileInfo(head);
+    QStringList info;
+    const bool answered = getFileInfo(head, info);
     if (generation != m_queueGeneration)
         return;  // another queue started while the information was on its way
-    if (info.isEmpty()) {
-        qDebug() << "file information missing, queue stopped at" << head;
+    if (!answered) {
+        // A server that does not answer would keep every later file waiting as long.
+        qDebug() << "file information unanswered, queue stopped at" << head;
         emit DownloadStopped(head);
+        return;
+    }
+    // A file the server does not have (or names no address for) costs only itself.
+    if (info.isEmpty()) {
+        skipHead("no such file on the server:");
         return;
     }
     const QFileInfo local(localDir + name);
@@ -141,8 +159,7 @@ void KVDAFtpTools::examineHead()
     }
     const QString url = info.value(2);
     if (url.isEmpty()) {
-        qDebug() << "no download address, queue stopped at" << head;
-        emit DownloadStopped(head);
+        skipHead("no download address for");
         return;
     }
     downloadControl->fileTime = info.at(0);

@@ -25,6 +25,8 @@ public:
     // [server time, second value, download URL], or empty when the request failed, timed out
     // or the reply did not say "true".
     QStringList getFileInfo(QString path);
+    // The same; false when the server gave no reply at all (failed or timed out).
+    bool getFileInfo(const QString& path, QStringList& info);
     static QStringList parseFileInfo(const QString& reply);
 
     // Replaces the queue (an empty list changes nothing) and starts its first file.
@@ -54,11 +56,12 @@ public:
 
 signals:
     void DownloadFinished(int type);
-    // The queue stopped at `path` without finishing: the file's information or address could
-    // not be had. No DownloadFinished follows for this queue.
+    // The queue stopped at `path` without finishing: the server did not answer the request for
+    // the file's information. No DownloadFinished follows for this queue.
     void DownloadStopped(const QString& path);
-    // A file of the queue could not be fetched (refused name, broken or hostile server); its
-    // server path as queued. The queue goes on; DownloadFinished still ends it.
+    // A file of the queue could not be fetched (refused name, a file the server does not have
+    // or names no address for, broken or hostile server); its server path as queued. The queue
+    // goes on; DownloadFinished still ends it.
     void FileDownloadFailed(const QString& serverPath);
     void sendProgress(int percent);
     // Done with an empty detail when every file was stored; otherwise the failed step.

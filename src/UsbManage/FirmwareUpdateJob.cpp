@@ -12,14 +12,17 @@ FirmwareUpdateJob::FirmwareUpdateJob(int progressIntervalMs)
     timer->start(progressIntervalMs);
 }
 
-QVector<unsigned char> FirmwareUpdateJob::readImage(const QString& path)
+QVector<unsigned char> FirmwareUpdateJob::readImage(const QString& path, bool* readable)
 {
     QVector<unsigned char> bytes;
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (opened) {
         const QByteArray all = file.readAll();
         bytes.resize(all.size());
         std::copy(all.begin(), all.end(), bytes.begin());
     }
+    if (readable)
+        *readable = opened;
     return bytes;
 }

@@ -21,6 +21,6 @@ public slots:
 
 protected:
     explicit FirmwareUpdateJob(int progressIntervalMs);
-    // The bytes of a file; empty when it cannot be read.
-    static QVector<unsigned char> readImage(const QString& path);
+    // The bytes of a file; empty when it cannot be read, which `readable` tells when given.
+    static QVector<unsigned char> readImage(const QString& path, bool* readable = nullptr);
 };

@@ -32,13 +32,16 @@ SendorUpdateThread::SendorUpdateThread(const QString& firmwareFile, const QStrin
     : FirmwareUpdateJob(ProgressIntervalMs)
 {
     const QString folder = DataManager::GetInstance()->dirs.fileDir;
-    const auto readAndDelete = [&folder](const QString& name) {
-        const QVector<unsigned char> bytes = readImage(folder + name);
+    const auto readAndDelete = [&folder](const QString& name, bool* readable = nullptr) {
+        const QVector<unsigned char> bytes = readImage(folder + name, readable);
         QFile::remove(folder + name);
         return bytes;
     };
     firmwareData = readAndDelete(firmwareFile);
-    flashData = readAndDelete(flashFile);
+    bool flashRead = true;
+    if (!flashFile.isEmpty())
+        flashData = readAndDelete(flashFile, &flashRead);
+    m_flashMissing = !flashRead;
     totalSize = firmwareData.size() + flashData.size();
 }
 
@@ -273,9 +276,11 @@ void SendorUpdateThread::resetDevice()
 void SendorUpdateThread::run()
 {
     // An empty firmware image would erase the device for nothing; a larger one than the job can
-    // hold is not a firmware image of this device. An empty external-flash image is a firmware
-    // without flash data: nothing is erased or written there and the CRC-32 covers no bytes.
-    if (firmwareData.isEmpty() || firmwareData.size() > MaxInternalSize
+    // hold is not a firmware image of this device; a flash image that was named but never
+    // arrived would leave new firmware over old flash data. A release without flash image is a
+    // firmware without flash data: nothing is erased or written there and the CRC-32 covers no
+    // bytes.
+    if (firmwareData.isEmpty() || firmwareData.size() > MaxInternalSize || m_flashMissing
         || flashData.size() > MaxExternalSize) {
         qDebug() << "firmware image refused:" << firmwareData.size() << flashData.size();
         fail(tr("更新失败！请重试！失败原因：固件文件无效!"));

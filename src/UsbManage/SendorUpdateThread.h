@@ -16,7 +16,9 @@ public:
     static constexpr int MaxExternalSize = 10000000;
     static constexpr int ProgressIntervalMs = 2000;
 
-    // File names inside the File folder; both files are read and then deleted.
+    // File names inside the File folder; both files are read and then deleted. An empty flash
+    // name is a firmware without flash data; a named flash file that cannot be read makes the
+    // job refuse the update before it touches the device.
     SendorUpdateThread(const QString& firmwareFile, const QString& flashFile);
 
     static quint16 ComputeCRC16(const QVector<unsigned char>& bytes, int count);
@@ -41,4 +43,6 @@ private:
     bool checkCrc32();
     void resetDevice();
     void fail(const QString& text);
+
+    bool m_flashMissing = false;
 };

@@ -72,7 +72,7 @@ void ShowGifWidget::initDownFile(const QString& dir, const QString& name)
 {
     if (name.isEmpty()) {
         ShowToopTipsForm::tell(tr("请选择要更新的文件..."));
-        m_refused = true;
+        m_earlyResult = Rejected;
         return;
     }
     fileList << name;
@@ -81,44 +81,113 @@ void ShowGifWidget::initDownFile(const QString& dir, const QString& name)
 
 int ShowGifWidget::exec()
 {
-    if (m_refused) {
-        m_refused = false;
-        setResult(Rejected);
-        return Rejected;
+    if (m_earlyResult >= 0) {
+        const int result = m_earlyResult;
+        m_earlyResult = -1;
+        setResult(result);
+        return result;
     }
     return QDialog::exec();
 }
 
+void ShowGifWidget::done(int result)
+{
+    listen(false);
+    m_queue = 0;
+    ++m_session;
+    QDialog::done(result);
+}
+
 void ShowGifWidget::startDownload(const QString& targetDir)
 {
-    // Connected before the start: a list whose files are all unchanged finishes at once, and the
-    // queued signal still reaches the box once its exec() runs.
+    m_targetDir = targetDir;
+    m_queue = 0;
+    m_fileFailed = false;
+    m_earlyResult = -1;
+    ++m_session;
+    if (fileList.isEmpty())
+        return;  // the tool starts nothing for an empty list
+    // Listening before the start: a list whose files are all unchanged ends inside the call.
     KVDAFtpTools* tool = KVDAFtpTools::GetInstance();
-    connect(tool, &KVDAFtpTools::DownloadFinished, this, &ShowGifWidget::onDownLoadNext,
-            Qt::QueuedConnection);
+    listen(true);
+    m_queue = tool->queueNumber() + 1;
     tool->downLoadFiles(targetDir, fileList);
+}
+
+void ShowGifWidget::listen(bool on)
+{
+    KVDAFtpTools* tool = KVDAFtpTools::GetInstance();
+    if (on) {
+        // Direct, so that the number of the queue that ended is read while it is current; one
+        // connection each however often the box is used.
+        const auto once = Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection);
+        connect(tool, &KVDAFtpTools::DownloadFinished, this, &ShowGifWidget::onDownLoadNext, once);
+        connect(tool, &KVDAFtpTools::DownloadStopped, this, &ShowGifWidget::onQueueStopped, once);
+        connect(tool, &KVDAFtpTools::FileDownloadFailed, this, &ShowGifWidget::onFileFailed, once);
+    } else {
+        disconnect(tool, &KVDAFtpTools::DownloadFinished, this, &ShowGifWidget::onDownLoadNext);
+        disconnect(tool, &KVDAFtpTools::DownloadStopped, this, &ShowGifWidget::onQueueStopped);
+        disconnect(tool, &KVDAFtpTools::FileDownloadFailed, this, &ShowGifWidget::onFileFailed);
+    }
+}
+
+void ShowGifWidget::onFileFailed()
+{
+    if (m_queue != 0 && KVDAFtpTools::GetInstance()->queueNumber() == m_queue)
+        m_fileFailed = true;
 }
 
 void ShowGifWidget::onDownLoadNext(int)
 {
-    accept();
+    queueEnded(!m_fileFailed);
 }
 
-void ShowGifWidget::stopListening()
+void ShowGifWidget::onQueueStopped()
 {
-    disconnect(KVDAFtpTools::GetInstance(), &KVDAFtpTools::DownloadFinished, this,
-               &ShowGifWidget::onDownLoadNext);
+    queueEnded(false);
+}
+
+// The tool's signals carry no owner; the number of the queue that just ended tells it. The step
+// that follows runs from the event loop, outside the tool's signal.
+void ShowGifWidget::queueEnded(bool fetched)
+{
+    if (m_queue == 0)
+        return;
+    const quint64 ended = KVDAFtpTools::GetInstance()->queueNumber();
+    if (ended < m_queue)
+        return;  // an older list
+    const bool replaced = ended > m_queue;
+    m_queue = 0;
+    const quint64 session = m_session;
+    QMetaObject::invokeMethod(this, [this, session, replaced, fetched] {
+        if (session != m_session)
+            return;
+        if (replaced)
+            startDownload(m_targetDir);  // a later list took the tool and has ended: ours again
+        else
+            finishList(fetched);
+    }, Qt::QueuedConnection);
+}
+
+void ShowGifWidget::finishList(bool fetched)
+{
+    listen(false);
+    if (!fetched)
+        ShowToopTipsForm::tell(tr("文件下载失败，请稍后再试!"));
+    const int result = fetched ? Accepted : Rejected;
+    if (isVisible())
+        done(result);
+    else
+        m_earlyResult = result;
 }
 
 void ShowGifWidget::on_pushButton_clicked()
 {
-    stopListening();
     reject();
 }
 
 void ShowGifWidget::on_closeBtn_clicked()
 {
-    stopListening();
     reject();
 }
 
@@ -131,6 +200,11 @@ void ShowGifWidget::handleTimeout()
     }
     if (server->connectStatus() && !dissNet) {
         dissNet = true;
-        KVDAFtpTools::GetInstance()->downLoadFiles(DataManager::GetInstance()->dirs.fileDir, fileList);
+        // The File folder, whatever folder the list was started with.
+        const QString fileDir = DataManager::GetInstance()->dirs.fileDir;
+        if (m_queue != 0)
+            startDownload(fileDir);
+        else
+            KVDAFtpTools::GetInstance()->downLoadFiles(fileDir, fileList);
     }
 }

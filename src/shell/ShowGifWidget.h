@@ -8,10 +8,12 @@ class QTimer;
 namespace Ui { class ShowGifWidget; }
 
 // The modal wait box that drives one download through the shared transfer tool: it starts its
-// list, shows an animation, and closes accepted when the tool reports a list finished. exec()
-// returns 1 when the list finished and 0 when the user cancelled (the download goes on).
-// A watch every 1000 ms tells the user once when the network is lost and restarts the list,
-// into the File folder, when it is back.
+// list, shows an animation, and closes accepted when its own list has finished with every file
+// in place. exec() returns 1 then, and 0 when a file of the list could not be fetched (after
+// telling the user) or when the user cancelled (the download goes on). The end of a list that
+// another caller started is not the box's: when such a list replaced the box's own, the box
+// starts its list again. A watch every 1000 ms tells the user once when the network is lost
+// and restarts the list, into the File folder, when it is back.
 class ShowGifWidget : public QDialog
 {
     Q_OBJECT
@@ -30,6 +32,9 @@ public:
     void initDownFile(const QString& dir, const QString& name);
 
     int exec() override;
+    // Every end of the box (its own list, a button, Escape, a reject from outside) stops its
+    // listening to the tool.
+    void done(int result) override;
 
     // The network watch; the owner may stop it.
     QTimer* timer = nullptr;
@@ -44,6 +49,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 public slots:
+    // The tool finished a list: the box ends when it was its own (called inside the signal).
     void onDownLoadNext(int num);
     void handleTimeout();
 
@@ -53,9 +59,21 @@ private slots:
 
 private:
     void startDownload(const QString& targetDir);
-    void stopListening();
+    void listen(bool on);
+    // Called inside the tool's own signals.
+    void onQueueStopped();
+    void onFileFailed();
+    void queueEnded(bool fetched);
+    void finishList(bool fetched);
 
     Ui::ShowGifWidget* ui;
     QMovie* m_movie;
-    bool m_refused = false;
+    QString m_targetDir;
+    // Number of the tool's queue carrying this box's list; 0 while none is awaited.
+    quint64 m_queue = 0;
+    // Counts starts and ends, so that a deferred step of an earlier list does nothing.
+    quint64 m_session = 0;
+    bool m_fileFailed = false;
+    // The result of a list that ended (or was refused) before exec() ran; -1 when none.
+    int m_earlyResult = -1;
 };

@@ -335,22 +335,32 @@ private slots:
         QCOMPARE(connectionsFor("small-"), first);
     }
 
-    void missingInformationStopsTheQueue_data()
+    // A file the server does not have costs only itself; a server that does not answer at all
+    // stops the queue (every later file would wait as long).
+    void missingInformation_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("file unknown to the server") << "";
-        QTest::newRow("silent information request") << "silent-info";
+        QTest::addColumn<bool>("skipped");
+        QTest::newRow("file unknown to the server") << "" << true;
+        QTest::newRow("silent information request") << "silent-info" << false;
     }
-    void missingInformationStopsTheQueue()
+    void missingInformation()
     {
         QFETCH(QString, fault);
+        QFETCH(bool, skipped);
         NetworkWait::setTimeoutMs(500);
         const QString first = fault.isEmpty() ? "/home/qorvel/" + m_folder + "/absent.ini"
                                               : serve("absent.ini", "x", fault);
         QSignalSpy finished(m_tools, &KVDAFtpTools::DownloadFinished);
-        m_tools->downLoadFiles(localDir(), {first, serve("later.ini", "never fetched")});
-        QVERIFY(!finished.wait(1000));
-        QVERIFY(!QFileInfo::exists(localDir() + "later.ini"));
+        QSignalSpy failed(m_tools, &KVDAFtpTools::FileDownloadFailed);
+        QSignalSpy stopped(m_tools, &KVDAFtpTools::DownloadStopped);
+        m_tools->downLoadFiles(localDir(), {first, serve("later.ini", "fetched after it")});
+        QCOMPARE(finished.count() == 1 || finished.wait(skipped ? 20000 : 1000), skipped);
+        QCOMPARE(stopped.count(), skipped ? 0 : 1);
+        QCOMPARE(failed.count(), skipped ? 1 : 0);
+        if (skipped)
+            QCOMPARE(failed.first().first().toString(), m_folder + "/absent.ini");
+        QCOMPARE(QFileInfo::exists(localDir() + "later.ini"), skipped);
         QVERIFY(!QFileInfo::exists(localDir() + "absent.ini"));
     }
 

@@ -251,6 +251,33 @@ private slots:
         QVERIFY(sim.tx->requests.empty());
     }
 
+    // A flash image the entry names but that never arrived must not pass for a release without
+    // flash data: the update is refused before anything is erased. Without a name it is such a
+    // release.
+    void flashImageByName_data()
+    {
+        QTest::addColumn<QString>("flashName");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("named, never arrived") << "absent-flash.bin" << "更新失败！请重试！失败原因：固件文件无效!";
+        QTest::newRow("none named") << "" << "更新成功";
+    }
+    void flashImageByName()
+    {
+        QFETCH(QString, flashName);
+        QFETCH(QString, text);
+        SimLink sim;
+        QFile firmware(folder.path() + "/tx.bin");
+        QVERIFY(firmware.open(QIODevice::WriteOnly));
+        firmware.write(pattern(600, 4));
+        firmware.close();
+        SendorUpdateThread job("tx.bin", flashName);
+        QCOMPARE(runJob(&job).text, text);
+        if (!flashName.isEmpty()) {
+            QVERIFY(sim.tx->requests.empty());
+            QCOMPARE(sim.tx->internalErases, 0);
+        }
+    }
+
     void progressByTime_data()
     {
         QTest::addColumn<int>("sent");

@@ -317,6 +317,40 @@ private slots:
         QCOMPARE(opened, viewer);
     }
 
+    // A help file that could not be fetched is not opened, not even an older copy of it.
+    void helpIsOpenedOnlyWhenFetched_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("served with an error") << "status-500";
+        QTest::newRow("not on the server") << "absent";
+    }
+    void helpIsOpenedOnlyWhenFetched()
+    {
+        REQUIRE_LOCAL_SERVERS();
+        QFETCH(QString, fault);
+        const QString name = "failing-" + QString(QTest::currentDataTag()).replace(' ', '-') + ".pdf";
+        const QString server = Srv + "Help/" + name;
+        if (fault != "absent") {
+            LocalServers::serve("TestFirmwareChooser/Help/" + name, "%PDF-1.4 new");
+            QFile marker(LocalServers::webState() + "/files/TestFirmwareChooser/Help/" + name + ".fault");
+            QVERIFY(marker.open(QIODevice::WriteOnly));
+            marker.write(fault.toUtf8());
+        }
+        QFile older(DataManager::GetInstance()->dirs.fileDir + name);
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("%PDF-1.4 older");
+        older.flush();
+        older.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)), QFileDevice::FileModificationTime);
+        older.close();
+        useTransmitterCatalogue(transmitterEntry({"v1.bin"}, {}, {}, {}, {server}));
+        SelectUpdateForm chooser(&m_page);
+        chooser.onInitType(0);
+        ModalDriver driver;
+        QCOMPARE(runAndPress(chooser, "help"), -1);
+        QCOMPARE(driver.boxTexts, QStringList{"文件下载失败，请稍后再试!"});
+        QVERIFY(m_opened.isEmpty());
+    }
+
     // The animation plays from the start; play/pause toggles; however the viewer is left, it
     // stops. It lies centred over the chooser.
     void animationViewer()

@@ -239,6 +239,49 @@ private slots:
         QVERIFY(m_tx->erasedFlashBlocks.empty());
     }
 
+    // An image of the chosen release that cannot be fetched ends the update at the download:
+    // the transmitter is neither erased nor written, and the user is told.
+    void aFailedImageDownloadChangesNothing_data()
+    {
+        QTest::addColumn<QString>("file");   // the image that fails
+        QTest::addColumn<QString>("fault");  // fault switch, or "absent" from the server
+        QTest::newRow("flash image served with an error") << "TX8Pro_V1.3_flash.bin" << "status-500";
+        QTest::newRow("flash image the server does not have") << "TX8Pro_V1.3_flash.bin" << "absent";
+        QTest::newRow("firmware image served with an error") << "TX8Pro_V1.3.bin" << "status-500";
+    }
+    void aFailedImageDownloadChangesNothing()
+    {
+        REQUIRE_LOCAL_SERVERS();
+        QFETCH(QString, file);
+        QFETCH(QString, fault);
+        serveCatalogue(image(900, 7));
+        for (const char* local : {"TX8Pro_V1.3.bin", "TX8Pro_V1.3_flash.bin"})
+            QFile::remove(DataManager::GetInstance()->dirs.fileDir + local);  // no copy of a previous run
+        const QString served = LocalServers::webState() + "/files/TestUpdatePage/" + file;
+        if (fault == "absent") {
+            QVERIFY(QFile::remove(served));
+        } else {
+            QFile marker(served + ".fault");
+            QVERIFY(marker.open(QIODevice::WriteOnly));
+            marker.write(fault.toUtf8());
+        }
+        attach(false);
+        ModalDriver driver;
+        driver.thenBox("pushButton02").then("SelectUpdateForm", [](QDialog* chooser) {
+            ModalDriver::press(chooser, "sure");
+        });
+        ModalDriver::runFlow([&] { button("pushButton1")->click(); });
+        QFile::remove(served + ".fault");
+        QCOMPARE(driver.boxTexts,
+                 QStringList({"升级固件会重写模型数据，请先备份模型数据再操作!", "文件下载失败，请稍后再试!"}));
+        QVERIFY(!driver.opened.contains("ProgressForm"));
+        QVERIFY(!DataManager::GetInstance()->sendorUpdating);
+        std::lock_guard<std::mutex> lock(m_tx->mutex());
+        QCOMPARE(m_tx->internalErases, 0);
+        QVERIFY(m_tx->erasedFlashBlocks.empty());
+        QCOMPARE(m_tx->resets, 0);
+    }
+
     void backupQuestion_data()
     {
         QTest::addColumn<QString>("answer");

@@ -172,6 +172,31 @@ private slots:
         QVERIFY(QDir(data()->dirs.systemDir).isEmpty());
     }
 
+    // A server file names a document the server does not have: only that one is missing; the
+    // product tables and pictures after it are fetched and read.
+    void aMissingAssetCostsOnlyItself()
+    {
+        const QString maintenance = m_base + "4Maintenance Center/Maintenance.ini";
+        QFile sample(TAVLEX_SOURCE_DIR "/tools/serverset/content/files/NewTavlex AssistantV3.2/"
+                     "4Maintenance Center/Maintenance.ini");
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        QByteArray text = sample.readAll();
+        QVERIFY(text.contains("SN Guide.pdf"));
+        m_web->putFile(maintenance, text.replace("SN Guide.pdf", "Missing Guide.pdf"));
+
+        InitForm splash;
+        splash.show();
+        QTRY_VERIFY_WITH_TIMEOUT(SplashRun::shown<MainWidget>(), 30000);
+        QStringList absent;
+        for (const QString& name : namedAssets()) {
+            if (!QFileInfo::exists(data()->dirs.systemDir + name))
+                absent << name;
+        }
+        QCOMPARE(absent, QStringList{"Missing Guide.pdf"});
+        QVERIFY(!data()->sendorContents.isEmpty());
+        QVERIFY(!data()->geterContents.isEmpty());
+    }
+
     // A server that stops answering ends in the offline offer (server files) or in the main
     // window with the copies of an earlier run (an asset, or a file whose download fails).
     void serverThatStopsAnswering_data()

@@ -99,9 +99,9 @@ private slots:
         QTest::newRow("no checksum published") << "V3.2.17" << true << "none" << "script" << "pushButton01"
                                                << "新版本安装包未能通过校验，没有启动。安装包位于：%1"
                                                << false << true << true;
-        QTest::newRow("installer missing after the download")
+        QTest::newRow("installer download fails")
             << "V3.2.17" << true << "right" << "server error" << "pushButton01"
-            << "未找到新版本安装包：%1" << false << true << true;
+            << "文件下载失败，请稍后再试!" << false << false << true;
         QTest::newRow("installer does not start") << "V3.2.17" << true << "right" << "not a program"
                                                   << "pushButton01" << "新版本安装包无法启动：%1"
                                                   << false << true << true;
@@ -159,7 +159,7 @@ private slots:
         if (version != "V3.2.16")
             texts << (answer == "Escape" ? "refused" : "检测到有新版本发布，请升级后使用!");
         if (!message.isEmpty())
-            texts << message.arg(file);
+            texts << (message.contains("%1") ? message.arg(file) : message);
         QCOMPARE(answerer ? answerer->texts : seen, texts);
         QCOMPARE(ending.ended, answer == "Escape" ? QList<int>{0} : QList<int>{});
         QCOMPARE(!ending.quits.isEmpty(), runEnds);

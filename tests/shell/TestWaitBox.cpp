@@ -1,6 +1,7 @@
 #include "Common/DataManager.h"
 #include "Common/KVDAFtpTools.h"
 #include "Common/NetworkState.h"
+#include "Common/NetworkWait.h"
 #include "shell/ShowGifWidget.h"
 #include "support/LocalServers.h"
 #include "support/MessageBoxAnswerer.h"
@@ -11,8 +12,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-// The wait box against the web double: it closes accepted when its list is done, returns 0 when
-// cancelled or given no file, and reports a network loss once before restarting its list.
+// The wait box against the web double: it closes accepted when its own list is done with every
+// file in place, fails with a message when a file of it could not be fetched, returns 0 when
+// cancelled or given no file, is not ended by another caller's list, and reports a network loss
+// once before restarting its list.
 class TestWaitBox : public QObject
 {
     Q_OBJECT
@@ -20,6 +23,18 @@ class TestWaitBox : public QObject
     const QString m_systemFile = "/home/qorvel/NewTavlex AssistantV3.2/7System/SystemFile.ini";
     const QString m_faqFile = "/home/qorvel/NewTavlex AssistantV3.2/5FAQ-CN/FAQ-CN.ini";
     QWidget m_owner;
+
+    // A fresh home folder and a web double of the test's own.
+    struct Fixture
+    {
+        TempHome home;
+        PrivateWebDouble web;
+        Fixture()
+        {
+            DataManager::GetInstance()->initFile(false);
+            web.use();
+        }
+    };
 
     static int runWithin(ShowGifWidget& box, int limitMs)
     {
@@ -36,6 +51,7 @@ private slots:
     }
     void cleanup()
     {
+        NetworkWait::setTimeoutMs(30000);
         NetworkState::setOverride(NetworkState::Override::System);
         ShowGifWidget::dissNet = true;
     }
@@ -64,6 +80,91 @@ private slots:
         QVERIFY(QFileInfo::exists(data->dirs.fileDir + "FAQ-CN.ini"));
     }
 
+    // Whatever keeps one file of the list from arriving, the box fails and says so; an older
+    // copy of that file in the folder does not count as fetched.
+    void failsWhenAFileOfItsListFails_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("server error") << "status-500";
+        QTest::newRow("file the server does not have") << "absent";
+        QTest::newRow("information unanswered") << "silent-info";
+    }
+    void failsWhenAFileOfItsListFails()
+    {
+        QFETCH(QString, fault);
+        Fixture fixture;
+        QVERIFY(fixture.web.started());
+        PrivateWebDouble& web = fixture.web;
+        DataManager* data = DataManager::GetInstance();
+        NetworkWait::setTimeoutMs(1000);
+        const QString broken = "/home/qorvel/NewTavlex AssistantV3.2/1Online device/Firmware/broken_flash.bin";
+        if (fault != "absent") {
+            web.putFile(broken, QByteArray(5000, 'n'));
+            web.setFaults(broken, {fault});
+        }
+        QFile older(data->dirs.fileDir + "broken_flash.bin");
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("older copy");
+        older.flush();
+        older.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)), QFileDevice::FileModificationTime);
+        older.close();
+
+        MessageBoxAnswerer answerer;
+        ShowGifWidget box(&m_owner);
+        box.initDownFile(QStringList{m_systemFile, broken});
+        QCOMPARE(runWithin(box, 20000), 0);
+        QCOMPARE(answerer.texts, QStringList{"文件下载失败，请稍后再试!"});
+        QVERIFY(QFileInfo::exists(data->dirs.fileDir + "SystemFile.ini"));
+    }
+
+    // Another caller's list replaces the box's own while the box waits (as the login dialog's
+    // terms do): its end does not end the box, which fetches its own list again and closes only
+    // with its file in place.
+    void anotherListDoesNotEndTheBox()
+    {
+        Fixture fixture;
+        QVERIFY(fixture.web.started());
+        PrivateWebDouble& web = fixture.web;
+        DataManager* data = DataManager::GetInstance();
+        const QString slow = "/home/qorvel/NewTavlex AssistantV3.2/1Online device/Firmware/slow.bin";
+        web.putFile(slow, QByteArray(4000, 's'));
+        web.setFaults(slow, {"silent"});
+        ShowGifWidget box(&m_owner);
+        box.initDownFile(slow);
+        QTimer::singleShot(0, &box, [&] {
+            web.setFaults(slow, {});
+            ShowGifWidget other(&m_owner);
+            other.initDownFile(m_faqFile);
+            QCOMPARE(runWithin(other, 20000), 1);
+        });
+        QCOMPARE(runWithin(box, 20000), 1);
+        QCOMPARE(QFileInfo(data->dirs.fileDir + "slow.bin").size(), 4000);
+    }
+
+    // The box is ended by its own list once, however often it was used before, and a list of
+    // another box never ends it.
+    void aBoxListensOnlyWhileItWaits()
+    {
+        TempHome home;
+        DataManager::GetInstance()->initFile(false);
+        ShowGifWidget box(&m_owner);
+        for (int use = 0; use < 20; ++use) {
+            box.initDownFile(QStringList{m_systemFile});
+            QCOMPARE(runWithin(box, 20000), 1);
+        }
+        QSignalSpy ends(&box, &QDialog::finished);
+        ShowGifWidget other(&m_owner);
+        other.initDownFile(QStringList{m_faqFile});
+        QCOMPARE(runWithin(other, 20000), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(ends.count(), 0);
+
+        box.initDownFile(QStringList{m_systemFile});
+        QCOMPARE(runWithin(box, 20000), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(ends.count(), 1);
+    }
+
     void aFolderAndNoFileIsRefusedAtOnce()
     {
         TempHome home;
@@ -82,12 +183,9 @@ private slots:
     // returns 0 and ignores the end of the list when it comes.
     void cancelLeavesTheDownloadAndNoLongerListens()
     {
-        TempHome home;
-        DataManager::GetInstance()->initFile(false);
-        PrivateWebDouble web;
-        QVERIFY(web.started());
-        web.use();
-        web.setLatencyMs(1000);
+        Fixture fixture;
+        QVERIFY(fixture.web.started());
+        fixture.web.setLatencyMs(1000);
         QSignalSpy finished(KVDAFtpTools::GetInstance(), &KVDAFtpTools::DownloadFinished);
         ShowGifWidget box(&m_owner);
         box.initDownFile(m_systemFile);

@@ -51,6 +51,12 @@ void shootMessageBoxes()
                             InitForm::tr("确定"), QString());
     unverified.show();
     save(&unverified, "messagebox-long-text");
+
+    ShowToopTipsForm failed;
+    failed.onInitWidget(ShowToopTipsForm::tr("提示"), ShowGifWidget::tr("文件下载失败，请稍后再试!"),
+                        ShowToopTipsForm::tr("确定"), QString());
+    failed.show();
+    save(&failed, "messagebox-download-failed");
 }
 
 void shootMainWindow(bool overseas)

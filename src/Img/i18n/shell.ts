@@ -95,6 +95,10 @@ You can also                      </translation>
         <source>网络异常，请保证网络是否正常!</source>
         <translation>Network error, please check that the network works!</translation>
     </message>
+    <message>
+        <source>文件下载失败，请稍后再试!</source>
+        <translation>The file could not be downloaded, please try again later!</translation>
+    </message>
 </context>
 <context>
     <name>ShowToopTipsForm</name>
