@@ -308,6 +308,27 @@ private slots:
         QCOMPARE(dialog.slotRows.at(0)->getLabel1(), QString("A"));
     }
 
+    // The dialog is drawn with its 3 px frame all round, over its background picture, so that
+    // it stands out from the main window beneath it.
+    void slotAssignmentDialogIsFramed()
+    {
+        DataManager* data = DataManager::GetInstance();
+        data->importNames = QStringList{"X"};
+        data->deviceModels = {{"A", 0, 1}};
+        data->modelSlotCount = 2;
+        InputWidgetForm dialog(nullptr);
+        const QImage picture = dialog.grab().toImage();
+        const QColor frame("#3771ad");
+        const int w = picture.width();
+        const int h = picture.height();
+        for (int depth = 0; depth < 3; ++depth) {
+            for (const QPoint& p : {QPoint(depth, h / 2), QPoint(w - 1 - depth, h / 2), QPoint(w / 2, depth),
+                                    QPoint(w / 2, h - 1 - depth)})
+                QCOMPARE(picture.pixelColor(p), frame);
+        }
+        QVERIFY(picture.pixelColor(5, h / 2) != frame);
+    }
+
     // With no confirmation of the export mode the dialog stays open and writes nothing.
     void aSilentTransmitterKeepsTheDialogOpen()
     {
