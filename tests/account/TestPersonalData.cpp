@@ -5,6 +5,7 @@
 #include "account/ShowWidgetForm.h"
 #include "account/Widget01Form.h"
 #include "support/LocalServers.h"
+#include "support/PlaceholderInk.h"
 #include "support/TempHome.h"
 #include "support/ServerAccounts.h"
 
@@ -275,6 +276,28 @@ private slots:
         edit(&page, "lineEdit05")->setText("50005");
         click(&page, "pushButton");
         QCOMPARE(rowOf("phono", phone).value(4), QString("50005"));
+    }
+
+    // Empty fields must not look filled: the address example of the page and the fields of the
+    // change dialog, in both of its modes, show their placeholders clearly dimmer than typed text.
+    void placeholdersAreDimmerThanTypedText()
+    {
+        logInAs(newPhone());
+        Widget01Form page;
+        page.show();
+        ShowWidgetForm* dialog = page.contactChangeDialog();
+        const auto verifyDimmed = [](QLineEdit* field) {
+            QVERIFY(!field->placeholderText().isEmpty());
+            const double strength = placeholderStrength(field);
+            QVERIFY2(strength > 0.15 && strength < 0.7,
+                     qPrintable(field->objectName() + ": " + QString::number(strength)));
+        };
+        verifyDimmed(edit(&page, "lineEdit09"));
+        for (bool mail : {false, true}) {
+            dialog->onInitWidget(mail);
+            verifyDimmed(edit(dialog, "user"));
+            verifyDimmed(edit(dialog, "pwd"));
+        }
     }
 
     void changeDialogRefusals()

@@ -9,6 +9,7 @@
 #include "service/ShowProgressForm.h"
 #include "support/AfterSales.h"
 #include "support/MessageBoxAnswerer.h"
+#include "support/PlaceholderInk.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -244,6 +245,23 @@ private slots:
             captions << child<QLabel>(&strip, name)->text();
         QCOMPARE(captions, (QStringList{"申报维修", "售后确认", "已收货", "维修中", "已发货", "客户签收"}));
         QVERIFY(!child<QLabel>(&strip, "label")->pixmap(Qt::ReturnByValue).isNull());
+    }
+
+    // Empty fields must not look filled: the phone and address fields of the contact block and the
+    // status query's field show their placeholders clearly dimmer than typed text.
+    void placeholdersAreDimmerThanTypedText()
+    {
+        SelectProductForm block(nullptr);
+        SelectWidgetForm query(nullptr);
+        block.show();
+        query.show();
+        for (QLineEdit* field : {child<QLineEdit>(&block, "lineEdit2"), child<QLineEdit>(&block, "lineEdit7"),
+                                 child<QLineEdit>(&query, "lineEdit")}) {
+            QVERIFY(!field->placeholderText().isEmpty());
+            const double strength = placeholderStrength(field);
+            QVERIFY2(strength > 0.15 && strength < 0.7,
+                     qPrintable(field->objectName() + ": " + QString::number(strength)));
+        }
     }
 
     void contactBlockRefillsWhenTheAccountChanged()
