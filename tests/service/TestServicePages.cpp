@@ -16,7 +16,9 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTextDocumentFragment>
 #include <QTextBrowser>
+#include <QToolTip>
 #include <QTreeView>
 #include <QtTest>
 
@@ -199,6 +201,32 @@ private slots:
         search->clear();
         QCOMPARE(visibleTree(tree).size(), 3);
         QVERIFY(tree->isExpanded(tree->model()->index(1, 0)));
+    }
+
+    // The narrow tree cuts long questions; hovering one shows the whole of it, server text as
+    // text (markup included), and the same for a section.
+    void faqQuestionsReadInFullOnHover()
+    {
+        const QString longQuestion = "The computer does not see my transmitter although the cable is plugged in. What now?";
+        const QString markup = "Is <b>bold</b> & <img src=\"file:///etc/hostname\"> shown as typed?";
+        DataManager::GetInstance()->faqList = {{"Connection", {longQuestion, markup}, {"a", "b"}}};
+        FAQuestionWidgetForm page(nullptr);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* tree = child<QTreeView>(&page, "treeView");
+        const QModelIndex section = tree->model()->index(0, 0);
+        const QModelIndex cut = tree->model()->index(0, 0, section);
+        QVERIFY(tree->fontMetrics().horizontalAdvance(longQuestion) > tree->visualRect(cut).width());
+
+        for (const QModelIndex& index : {cut, tree->model()->index(1, 0, section), section}) {
+            QToolTip::hideText();
+            const QPoint at = tree->visualRect(index).center();
+            QHelpEvent hover(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(tree->viewport(), &hover);
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), index.data().toString());
+        }
+        QToolTip::hideText();
     }
 
     void faqWithoutSectionsStaysEmpty()
