@@ -5,7 +5,9 @@
 #include "devicepages/LabelWidgetForm.h"
 #include "devicepages/OutPutWidgetForm.h"
 #include "devicepages/QDevicesWidgetForm.h"
+#include "support/ButtonLabel.h"
 #include "support/DeviceAttach.h"
+#include "support/EnglishCatalogue.h"
 #include "support/ModalDriver.h"
 #include "support/ModelFiles.h"
 #include "support/SimModels.h"
@@ -306,6 +308,28 @@ private slots:
         QVERIFY(dialog.fileBoxes.at(2)->isEnabled());
         QVERIFY(dialog.slotRows.at(0)->styleSheet().contains("NormalImport_modellistbox.png"));
         QCOMPARE(dialog.slotRows.at(0)->getLabel1(), QString("A"));
+    }
+
+    // The refresh button of the export list leaves room round its icon and text in either language.
+    void refreshButtonFitsItsText_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Chinese") << false << " 刷新模型列表";
+        QTest::newRow("English") << true << " Refresh";
+    }
+    void refreshButtonFitsItsText()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, text);
+        std::unique_ptr<EnglishCatalogue> catalogue;
+        if (english)
+            catalogue = std::make_unique<EnglishCatalogue>();
+        QWidget owner;
+        OutPutWidgetForm page(&owner);
+        QPushButton* refresh = buttonOf(&page, "pushButton_2");
+        QCOMPARE(refresh->text(), text);
+        QVERIFY2(sideRoom(refresh) >= MinimumRoom, qPrintable(QString::number(sideRoom(refresh))));
     }
 
     // The dialog is drawn with its 3 px frame all round, over its background picture, so that
