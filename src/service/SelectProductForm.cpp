@@ -27,7 +27,7 @@ SelectProductForm::SelectProductForm(QWidget* parent)
     form->deleteBtn->hide();
     form->sucessLabel->hide();
     if (DataManager::GetInstance()->isEnglish)
-        form->label_4->setText(QStringLiteral("User Name"));
+        form->label_4->setText(QStringLiteral("User name:"));
     form->label->setWordWrap(true);
 }
 
