@@ -394,11 +394,10 @@ private slots:
         Form form;
         form.dialog.show();
         for (QLineEdit* edit : {form.user(), form.code()}) {
-            QVERIFY(!edit->placeholderText().isEmpty());
             if (restyled)
                 edit->setStyleSheet(edit->styleSheet() + " ");
-            const double strength = placeholderStrength(edit);
-            QVERIFY2(strength > 0.15 && strength < 0.7, qPrintable(QString::number(strength)));
+            const QString fault = placeholderFault(edit);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
     }
 

@@ -291,9 +291,7 @@ private slots:
     void changeButtonsFitTheirRow()
     {
         QFETCH(bool, english);
-        std::unique_ptr<EnglishCatalogue> catalogue;
-        if (english)
-            catalogue = std::make_unique<EnglishCatalogue>();
+        const EnglishCatalogue catalogue(english);
         logInAs(newPhone());
         Widget01Form page;
         auto* phone = page.findChild<QPushButton*>("phonoBtn");
@@ -312,18 +310,13 @@ private slots:
         Widget01Form page;
         page.show();
         ShowWidgetForm* dialog = page.contactChangeDialog();
-        const auto verifyDimmed = [](QLineEdit* field) {
-            QVERIFY(!field->placeholderText().isEmpty());
-            const double strength = placeholderStrength(field);
-            QVERIFY2(strength > 0.15 && strength < 0.7,
-                     qPrintable(field->objectName() + ": " + QString::number(strength)));
-        };
-        verifyDimmed(edit(&page, "lineEdit09"));
+        QStringList faults{placeholderFault(edit(&page, "lineEdit09"))};
         for (bool mail : {false, true}) {
             dialog->onInitWidget(mail);
-            verifyDimmed(edit(dialog, "user"));
-            verifyDimmed(edit(dialog, "pwd"));
+            faults << placeholderFault(edit(dialog, "user")) << placeholderFault(edit(dialog, "pwd"));
         }
+        faults.removeAll(QString());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
     }
 
     void changeDialogRefusals()

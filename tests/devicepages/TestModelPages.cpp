@@ -322,9 +322,7 @@ private slots:
     {
         QFETCH(bool, english);
         QFETCH(QString, text);
-        std::unique_ptr<EnglishCatalogue> catalogue;
-        if (english)
-            catalogue = std::make_unique<EnglishCatalogue>();
+        const EnglishCatalogue catalogue(english);
         QWidget owner;
         OutPutWidgetForm page(&owner);
         QPushButton* refresh = buttonOf(&page, "pushButton_2");

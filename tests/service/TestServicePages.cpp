@@ -285,10 +285,8 @@ private slots:
         query.show();
         for (QLineEdit* field : {child<QLineEdit>(&block, "lineEdit2"), child<QLineEdit>(&block, "lineEdit7"),
                                  child<QLineEdit>(&query, "lineEdit")}) {
-            QVERIFY(!field->placeholderText().isEmpty());
-            const double strength = placeholderStrength(field);
-            QVERIFY2(strength > 0.15 && strength < 0.7,
-                     qPrintable(field->objectName() + ": " + QString::number(strength)));
+            const QString fault = placeholderFault(field);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
     }
 

@@ -8,6 +8,11 @@
 
 namespace {
 
+// Strength of the drawn placeholder against that of typed text: from this on it looks typed,
+// and up to the lower bound it could hardly be read.
+constexpr double BrightestPlaceholder = 0.7;
+constexpr double DimmestReadable = 0.15;
+
 QImage drawn(QLineEdit* edit)
 {
     return edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -24,8 +29,7 @@ long long ink(const QImage& picture, const QImage& bare)
     return sum;
 }
 
-} // namespace
-
+// About 1 when the placeholder is drawn like typed text, 0 when it does not show.
 double placeholderStrength(QLineEdit* edit)
 {
     const QSignalBlocker quiet(edit);
@@ -44,4 +48,18 @@ double placeholderStrength(QLineEdit* edit)
     edit->setText(text);
     const long long typedInk = ink(typed, bare);
     return typedInk == 0 ? 0.0 : double(ink(shown, bare)) / double(typedInk);
+}
+
+} // namespace
+
+QString placeholderFault(QLineEdit* edit)
+{
+    if (edit->placeholderText().isEmpty())
+        return edit->objectName() + ": no placeholder";
+    const double strength = placeholderStrength(edit);
+    if (strength >= BrightestPlaceholder || strength <= DimmestReadable)
+        return QStringLiteral("%1: placeholder drawn at %2 of the strength of typed text")
+            .arg(edit->objectName())
+            .arg(strength, 0, 'f', 2);
+    return QString();
 }
