@@ -11,6 +11,7 @@
 #include "account/CodeSender.h"
 #include "account/InforForm.h"
 #include "devicepages/OnLineForm.h"
+#include "shell/PlaceholderLook.h"
 #include "shell/ProgramEnd.h"
 #include "shell/WindowBackground.h"
 #include "shell/WindowDrag.h"
@@ -62,6 +63,7 @@ QLoginForm::QLoginForm(QWidget* parent)
     ui->labelOne->setPixmap(QPixmap(QStringLiteral(":/Img/user.png")));
     ui->user->setPlaceholderText(tr("(+86)手机号/邮箱号"));
     ui->pwdLine->setPlaceholderText(tr("请输入验证码"));
+    dimPlaceholders(this);
     ui->user->setFocus();
 
     initCode();

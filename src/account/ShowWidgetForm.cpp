@@ -4,6 +4,7 @@
 #include "Common/MySQLManager.h"
 #include "account/ButtonLooks.h"
 #include "account/CodeSender.h"
+#include "shell/PlaceholderLook.h"
 #include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
 
@@ -25,6 +26,7 @@ ShowWidgetForm::ShowWidgetForm(QWidget* parent)
     , codes(new CodeSender(this))
 {
     ui->setupUi(this);
+    dimPlaceholders(this);
     makeModalFrameless(this);
     ui->closeBtn->setStyleSheet(WindowLooks::closeButton());
     ui->CodeBtn->setText(tr("获取验证码"));

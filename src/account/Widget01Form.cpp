@@ -5,6 +5,7 @@
 #include "Common/DataManager.h"
 #include "Common/MySQLManager.h"
 #include "account/ShowWidgetForm.h"
+#include "shell/PlaceholderLook.h"
 
 #include <QSettings>
 #include <QTimerEvent>
@@ -28,6 +29,7 @@ Widget01Form::Widget01Form(QWidget* parent)
     account = settings.value(QStringLiteral("system/user")).toString();
 
     ui->lineEdit09->setPlaceholderText(tr("示例：张三 18888888888 xx省xx市xx县xx街道"));
+    dimPlaceholders(this);
     loadRecord();
 
     connect(ui->phonoBtn, &QPushButton::clicked, this, &Widget01Form::onChangePhonoBtn);

@@ -8,6 +8,7 @@
 #include "devicepages/PageStyles.h"
 #include "devicepages/ProgressForm.h"
 #include "shell/ShowToopTipsForm.h"
+#include "shell/WindowBackground.h"
 #include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
 
@@ -36,6 +37,9 @@ InputWidgetForm::InputWidgetForm(QWidget* parent)
     , ui(new Ui::InputWidgetForm)
 {
     ui->setupUi(this);
+    // The picture goes under the frame as the window brush: a border picture in the style sheet
+    // would be drawn instead of the 3 px frame, which sets the dialog off from the main window.
+    setWindowBackground(this, QStringLiteral(":/Img/initWidgetBackaget.png"));
     makeModalFrameless(this);
     centreOverMainWindow(this);
     ui->closeBtn->setStyleSheet(WindowLooks::closeButton());

@@ -9,11 +9,21 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QTextDocument>
 
 namespace {
 QRegularExpression searchExpression(const QString& text)
 {
     return QRegularExpression(text, QRegularExpression::CaseInsensitiveOption);
+}
+
+// An item of the tree; the narrow column cuts long texts, so the whole text shows as its tooltip
+// (as escaped rich text, which wraps, and in which the server's text stays text).
+QStandardItem* treeItem(const QString& text)
+{
+    auto* item = new QStandardItem(text);
+    item->setToolTip(Qt::convertFromPlainText(text));
+    return item;
 }
 } // namespace
 
@@ -25,9 +35,9 @@ FAQuestionWidgetForm::FAQuestionWidgetForm(QWidget* parent)
     auto* model = new QStandardItemModel(ui->treeView);
     const QList<FQAQuestion>& sections = DataManager::GetInstance()->faqList;
     for (const FQAQuestion& section : sections) {
-        auto* root = new QStandardItem(section.root);
+        QStandardItem* root = treeItem(section.root);
         for (const QString& question : section.children)
-            root->appendRow(new QStandardItem(question));
+            root->appendRow(treeItem(question));
         model->appendRow(root);
     }
     if (!sections.isEmpty() && !sections.first().children.isEmpty()) {

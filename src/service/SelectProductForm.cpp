@@ -3,6 +3,7 @@
 
 #include "Common/DataManager.h"
 #include "service/ListViews.h"
+#include "shell/PlaceholderLook.h"
 
 #include <QDesktopServices>
 #include <QTimerEvent>
@@ -22,10 +23,11 @@ SelectProductForm::SelectProductForm(QWidget* parent)
     usePlainListView(form->comboBox);
     connect(form->deleteBtn, &QPushButton::clicked, this, &SelectProductForm::deleteBtnFun);
     form->lineEdit7->setPlaceholderText(tr("示例：张三 18888888888 xx省xx市xx县xx街道"));
+    dimPlaceholders(this);
     form->deleteBtn->hide();
     form->sucessLabel->hide();
     if (DataManager::GetInstance()->isEnglish)
-        form->label_4->setText(QStringLiteral("User Name"));
+        form->label_4->setText(QStringLiteral("User name:"));
     form->label->setWordWrap(true);
 }
 

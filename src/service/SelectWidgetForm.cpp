@@ -1,6 +1,7 @@
 #include "service/SelectWidgetForm.h"
 #include "ui_SelectWidgetForm.h"
 
+#include "shell/PlaceholderLook.h"
 #include "shell/ShowToopTipsForm.h"
 
 #include <QHeaderView>
@@ -22,6 +23,7 @@ SelectWidgetForm::SelectWidgetForm(QWidget* parent)
     ui->tableWidget->hide();
     ui->tableWidget_2->hide();
     ui->lineEdit->setPlaceholderText(tr("请输入手机号/查询码"));
+    dimPlaceholders(this);
     connect(ui->pushButton, &QPushButton::clicked, this, &SelectWidgetForm::onSelectBtnFun);
 }
 

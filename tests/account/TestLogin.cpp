@@ -8,6 +8,7 @@
 #include "sms/ses.h"
 #include "support/LocalServers.h"
 #include "support/LogCapture.h"
+#include "support/PlaceholderInk.h"
 #include "support/ProgramEndRecorder.h"
 #include "support/TempHome.h"
 #include "support/ServerAccounts.h"
@@ -373,6 +374,31 @@ private slots:
         QCOMPARE(form.text("loginBtn"), QString("Log in"));
         form.dialog.findChild<QPushButton*>("LanBtn")->click();
         QCOMPARE(form.text("loginBtn"), QString("登 录"));
+    }
+
+    // An empty field must not look filled: both placeholders are drawn clearly dimmer than typed
+    // text, in either language and also after the fields are styled again.
+    void placeholdersAreDimmerThanTypedText_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<bool>("restyled");
+        QTest::newRow("Chinese") << false << false;
+        QTest::newRow("English") << true << false;
+        QTest::newRow("styled again") << false << true;
+    }
+    void placeholdersAreDimmerThanTypedText()
+    {
+        QFETCH(bool, english);
+        QFETCH(bool, restyled);
+        data->isEnglish = english;
+        Form form;
+        form.dialog.show();
+        for (QLineEdit* edit : {form.user(), form.code()}) {
+            if (restyled)
+                edit->setStyleSheet(edit->styleSheet() + " ");
+            const QString fault = placeholderFault(edit);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
     }
 
     void offlineButtonReadsTheLocalServerFiles()

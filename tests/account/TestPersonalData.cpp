@@ -4,7 +4,10 @@
 #include "Common/NetworkWait.h"
 #include "account/ShowWidgetForm.h"
 #include "account/Widget01Form.h"
+#include "support/ButtonLabel.h"
+#include "support/EnglishCatalogue.h"
 #include "support/LocalServers.h"
+#include "support/PlaceholderInk.h"
 #include "support/TempHome.h"
 #include "support/ServerAccounts.h"
 
@@ -275,6 +278,45 @@ private slots:
         edit(&page, "lineEdit05")->setText("50005");
         click(&page, "pushButton");
         QCOMPARE(rowOf("phono", phone).value(4), QString("50005"));
+    }
+
+    // The two change buttons keep clear of the e-mail caption beside the first one and end
+    // within the form's right edge (that of the Facebook field below the second one).
+    void changeButtonsFitTheirRow_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("Chinese") << false;
+        QTest::newRow("English") << true;
+    }
+    void changeButtonsFitTheirRow()
+    {
+        QFETCH(bool, english);
+        const EnglishCatalogue catalogue(english);
+        logInAs(newPhone());
+        Widget01Form page;
+        auto* phone = page.findChild<QPushButton*>("phonoBtn");
+        auto* mail = page.findChild<QPushButton*>("messageBtn");
+        QCOMPARE(phone->text() == "修改", !english);
+        const int beforeCaption = page.findChild<QLabel*>("label_6")->geometry().left() - drawnLabel(phone).right();
+        QVERIFY2(beforeCaption >= MinimumRoom, qPrintable(QString::number(beforeCaption)));
+        QVERIFY(drawnLabel(mail).right() <= edit(&page, "lineEdit06")->geometry().right());
+    }
+
+    // Empty fields must not look filled: the address example of the page and the fields of the
+    // change dialog, in both of its modes, show their placeholders clearly dimmer than typed text.
+    void placeholdersAreDimmerThanTypedText()
+    {
+        logInAs(newPhone());
+        Widget01Form page;
+        page.show();
+        ShowWidgetForm* dialog = page.contactChangeDialog();
+        QStringList faults{placeholderFault(edit(&page, "lineEdit09"))};
+        for (bool mail : {false, true}) {
+            dialog->onInitWidget(mail);
+            faults << placeholderFault(edit(dialog, "user")) << placeholderFault(edit(dialog, "pwd"));
+        }
+        faults.removeAll(QString());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
     }
 
     void changeDialogRefusals()

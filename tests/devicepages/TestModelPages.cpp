@@ -5,7 +5,9 @@
 #include "devicepages/LabelWidgetForm.h"
 #include "devicepages/OutPutWidgetForm.h"
 #include "devicepages/QDevicesWidgetForm.h"
+#include "support/ButtonLabel.h"
 #include "support/DeviceAttach.h"
+#include "support/EnglishCatalogue.h"
 #include "support/ModalDriver.h"
 #include "support/ModelFiles.h"
 #include "support/SimModels.h"
@@ -306,6 +308,47 @@ private slots:
         QVERIFY(dialog.fileBoxes.at(2)->isEnabled());
         QVERIFY(dialog.slotRows.at(0)->styleSheet().contains("NormalImport_modellistbox.png"));
         QCOMPARE(dialog.slotRows.at(0)->getLabel1(), QString("A"));
+    }
+
+    // The refresh button of the export list leaves room round its icon and text in either language.
+    void refreshButtonFitsItsText_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Chinese") << false << " 刷新模型列表";
+        QTest::newRow("English") << true << " Refresh";
+    }
+    void refreshButtonFitsItsText()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, text);
+        const EnglishCatalogue catalogue(english);
+        QWidget owner;
+        OutPutWidgetForm page(&owner);
+        QPushButton* refresh = buttonOf(&page, "pushButton_2");
+        QCOMPARE(refresh->text(), text);
+        QVERIFY2(sideRoom(refresh) >= MinimumRoom, qPrintable(QString::number(sideRoom(refresh))));
+    }
+
+    // The dialog is drawn with its 3 px frame all round, over its background picture, so that
+    // it stands out from the main window beneath it.
+    void slotAssignmentDialogIsFramed()
+    {
+        DataManager* data = DataManager::GetInstance();
+        data->importNames = QStringList{"X"};
+        data->deviceModels = {{"A", 0, 1}};
+        data->modelSlotCount = 2;
+        InputWidgetForm dialog(nullptr);
+        const QImage picture = dialog.grab().toImage();
+        const QColor frame("#3771ad");
+        const int w = picture.width();
+        const int h = picture.height();
+        for (int depth = 0; depth < 3; ++depth) {
+            for (const QPoint& p : {QPoint(depth, h / 2), QPoint(w - 1 - depth, h / 2), QPoint(w / 2, depth),
+                                    QPoint(w / 2, h - 1 - depth)})
+                QCOMPARE(picture.pixelColor(p), frame);
+        }
+        QVERIFY(picture.pixelColor(5, h / 2) != frame);
     }
 
     // With no confirmation of the export mode the dialog stays open and writes nothing.

@@ -2,6 +2,7 @@
 #include "UsbManage/ProtocolClock.h"
 #include "UsbManage/USBManager.h"
 #include "devicepages/OnLineForm.h"
+#include "support/ButtonLabel.h"
 #include "support/DeviceAttach.h"
 #include "support/ModalDriver.h"
 #include "support/SimModels.h"
@@ -180,6 +181,25 @@ private slots:
         window.handleTimeoutDevice();
         window.onLanBtnFun(!chinese);
         QVERIFY(hasPicture(window));
+    }
+
+    // Both buttons leave room round their texts in either language.
+    void buttonsFitTheirTexts_data()
+    {
+        QTest::addColumn<bool>("chinese");
+        QTest::newRow("chinese") << true;
+        QTest::newRow("english") << false;
+    }
+    void buttonsFitTheirTexts()
+    {
+        QFETCH(bool, chinese);
+        OnLineForm window(nullptr);
+        window.onLanBtnFun(chinese);
+        for (const char* name : {"mangeBtn", "lineBtn"}) {
+            QPushButton* fitted = button(window, name);
+            QVERIFY2(sideRoom(fitted) >= MinimumRoom,
+                     qPrintable(fitted->text() + ": " + QString::number(sideRoom(fitted))));
+        }
     }
 
     // The manage button opens the offline devices window only with an open link; the online

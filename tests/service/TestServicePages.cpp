@@ -9,13 +9,16 @@
 #include "service/ShowProgressForm.h"
 #include "support/AfterSales.h"
 #include "support/MessageBoxAnswerer.h"
+#include "support/PlaceholderInk.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTextDocumentFragment>
 #include <QTextBrowser>
+#include <QToolTip>
 #include <QTreeView>
 #include <QtTest>
 
@@ -200,6 +203,32 @@ private slots:
         QVERIFY(tree->isExpanded(tree->model()->index(1, 0)));
     }
 
+    // The narrow tree cuts long questions; hovering one shows the whole of it, server text as
+    // text (markup included), and the same for a section.
+    void faqQuestionsReadInFullOnHover()
+    {
+        const QString longQuestion = "The computer does not see my transmitter although the cable is plugged in. What now?";
+        const QString markup = "Is <b>bold</b> & <img src=\"file:///etc/hostname\"> shown as typed?";
+        DataManager::GetInstance()->faqList = {{"Connection", {longQuestion, markup}, {"a", "b"}}};
+        FAQuestionWidgetForm page(nullptr);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* tree = child<QTreeView>(&page, "treeView");
+        const QModelIndex section = tree->model()->index(0, 0);
+        const QModelIndex cut = tree->model()->index(0, 0, section);
+        QVERIFY(tree->fontMetrics().horizontalAdvance(longQuestion) > tree->visualRect(cut).width());
+
+        for (const QModelIndex& index : {cut, tree->model()->index(1, 0, section), section}) {
+            QToolTip::hideText();
+            const QPoint at = tree->visualRect(index).center();
+            QHelpEvent hover(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(tree->viewport(), &hover);
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), index.data().toString());
+        }
+        QToolTip::hideText();
+    }
+
     void faqWithoutSectionsStaysEmpty()
     {
         DataManager::GetInstance()->faqList.clear();
@@ -244,6 +273,21 @@ private slots:
             captions << child<QLabel>(&strip, name)->text();
         QCOMPARE(captions, (QStringList{"申报维修", "售后确认", "已收货", "维修中", "已发货", "客户签收"}));
         QVERIFY(!child<QLabel>(&strip, "label")->pixmap(Qt::ReturnByValue).isNull());
+    }
+
+    // Empty fields must not look filled: the phone and address fields of the contact block and the
+    // status query's field show their placeholders clearly dimmer than typed text.
+    void placeholdersAreDimmerThanTypedText()
+    {
+        SelectProductForm block(nullptr);
+        SelectWidgetForm query(nullptr);
+        block.show();
+        query.show();
+        for (QLineEdit* field : {child<QLineEdit>(&block, "lineEdit2"), child<QLineEdit>(&block, "lineEdit7"),
+                                 child<QLineEdit>(&query, "lineEdit")}) {
+            const QString fault = placeholderFault(field);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
     }
 
     void contactBlockRefillsWhenTheAccountChanged()

@@ -257,7 +257,7 @@ Install the udev rule as README explains (tools/udev/70-tavlex-transmitter.rules
     </message>
     <message>
         <source>修改</source>
-        <translation>Change</translation>
+        <translation>Edit</translation>
     </message>
     <message>
         <source>邮箱:</source>
@@ -277,7 +277,7 @@ Install the udev rule as README explains (tools/udev/70-tavlex-transmitter.rules
     </message>
     <message>
         <source>收货信息</source>
-        <translation>Delivery information</translation>
+        <translation>Delivery information:</translation>
     </message>
     <message>
         <source>保存成功!</source>

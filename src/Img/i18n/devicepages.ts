@@ -12,7 +12,7 @@
     <name>InputShowListForm</name>
     <message>
         <source>本地模型列表</source>
-        <translation>Local model list</translation>
+        <translation>Local model list </translation>
     </message>
     <message>
         <source>加载模型文件</source>
@@ -196,7 +196,7 @@
     </message>
     <message>
         <source>请确保范围内有且仅有一个预设型号接收机处于更新状态！</source>
-        <translation>Keep exactly one such receiver in its update state!</translation>
+        <translation>Keep only one receiver of the chosen model in update mode!</translation>
     </message>
     <message>
         <source>是</source>

@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>故障类型</source>
-        <translation>Fault type</translation>
+        <translation>Fault type:</translation>
     </message>
     <message>
         <source>其它问题</source>
@@ -57,7 +57,7 @@
     </message>
     <message>
         <source>故障现象描述（购买凭证照片、故障现象视频/照片——请通过附件上传）</source>
-        <translation>Fault description (please attach photos of the purchase receipt and videos/photos of the fault)</translation>
+        <translation>Fault description (please attach photos of the purchase receipt and videos/photos of the fault):</translation>
     </message>
     <message>
         <source>添加附件</source>
@@ -65,11 +65,11 @@
     </message>
     <message>
         <source>购买店铺名称：</source>
-        <translation>Shop of purchase:</translation>
+        <translation>Place of purchase:</translation>
     </message>
     <message>
         <source>购买时间:</source>
-        <translation>Purchased:</translation>
+        <translation>Purchase date:</translation>
     </message>
     <message>
         <source>一年以内</source>
@@ -190,19 +190,19 @@
     </message>
     <message>
         <source>硬件版本</source>
-        <translation>Hardware</translation>
+        <translation>Hardware:</translation>
     </message>
     <message>
         <source>固件版本</source>
-        <translation>Firmware</translation>
+        <translation>Firmware:</translation>
     </message>
     <message>
         <source>其他版本</source>
-        <translation>Other version</translation>
+        <translation>Other version:</translation>
     </message>
     <message>
         <source>反馈问题类别</source>
-        <translation>Category</translation>
+        <translation>Category:</translation>
     </message>
     <message>
         <source>软件问题</source>
@@ -230,7 +230,7 @@
     </message>
     <message>
         <source>问题描述（问题描述视频/照片——请通过附件上传）</source>
-        <translation>Description (please attach videos/photos of the problem)</translation>
+        <translation>Description (please attach videos/photos of the problem):</translation>
     </message>
     <message>
         <source>添加附件</source>
@@ -238,7 +238,7 @@
     </message>
     <message>
         <source>希望回复联系方式</source>
-        <translation>Reply to me by</translation>
+        <translation>Reply to me by:</translation>
     </message>
     <message>
         <source>手机</source>
@@ -343,11 +343,11 @@
     </message>
     <message>
         <source>请填写购买店铺名称!</source>
-        <translation>Please enter the shop of purchase!</translation>
+        <translation>Please enter the place of purchase!</translation>
     </message>
     <message>
         <source>请填写购买时间!</source>
-        <translation>Please enter when you bought it!</translation>
+        <translation>Please enter the purchase date!</translation>
     </message>
     <message>
         <source>请填写用户名!</source>
@@ -422,7 +422,7 @@
     </message>
     <message>
         <source>手机号</source>
-        <translation>Phone</translation>
+        <translation>Phone:</translation>
     </message>
     <message>
         <source>(+86)手机号</source>
@@ -430,11 +430,11 @@
     </message>
     <message>
         <source>微信号</source>
-        <translation>WeChat</translation>
+        <translation>WeChat:</translation>
     </message>
     <message>
         <source>QQ号</source>
-        <translation>QQ</translation>
+        <translation>QQ:</translation>
     </message>
     <message>
         <source>3.收货人信息</source>

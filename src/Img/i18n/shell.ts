@@ -56,11 +56,11 @@
     </message>
     <message>
         <source>个人资料</source>
-        <translation>Personal data</translation>
+        <translation>Profile</translation>
     </message>
     <message>
         <source>系统版本</source>
-        <translation>System version</translation>
+        <translation>Version</translation>
     </message>
     <message>
         <source>联系我们</source>
