@@ -12,10 +12,6 @@ if [ "${1:-}" = "--keep" ]; then
     keep=yes
     shift
 fi
-if [ -z "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-    echo "No display: the program needs one for its windows. README.md says how to try it without." >&2
-    exit 1
-fi
 
 run_dir=$(mktemp -d /tmp/tavlex-try.XXXXXX)
 keep_run_dir=$keep
@@ -26,6 +22,12 @@ if ! bash tools/setup.sh --log "$run_dir/build.log" tavlex-assistant-sim; then
     keep_run_dir=yes
     exit 1
 fi
+# After the installation, which brings the virtual display that README.md suggests.
+if [ -z "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "No display: the program needs one for its windows. README.md (Trying the program) says" \
+         "how to try it without one." >&2
+    exit 1
+fi
 
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}
 mkdir -m700 -p "$XDG_RUNTIME_DIR"
@@ -33,10 +35,10 @@ echo "Starting the local servers (their files: $run_dir/servers)"
 status=0
 /usr/bin/python3 tools/serverset/serverset.py ${keep:+--keep} --dir "$run_dir/servers" -- \
     bash tools/try-session.sh "$run_dir" build/src/tavlex-assistant-sim "$@" \
-    2>"$run_dir/servers.log" || status=$?
+    2>"$run_dir/serverset.log" || status=$?
 if [ ! -e "$run_dir/program.log" ]; then
-    echo "The local servers did not start. The last lines of $run_dir/servers.log:" >&2
-    tail -n 25 "$run_dir/servers.log" >&2
+    echo "The local servers did not start. The last lines of $run_dir/serverset.log:" >&2
+    tail -n 25 "$run_dir/serverset.log" >&2
 fi
 # A failed run keeps its logs.
 [ "$status" -eq 0 ] || keep_run_dir=yes
