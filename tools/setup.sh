@@ -36,7 +36,7 @@ done
 if [ -n "$missing" ]; then
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    echo "Installing:$missing"
+    echo "Installing:$missing${log:+ (log: $log)}"
     step "Updating the package lists" $sudo apt-get update -q
     step "Installing the packages" $sudo env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y -q --no-install-recommends $missing

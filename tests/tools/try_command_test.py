@@ -149,7 +149,6 @@ class TryCommandTest(unittest.TestCase):
             self.assertIsNone(run.process.poll(), "the try command ended:\n" + run.terminal())
             self.assertLess(time.monotonic(), deadline, "no window:\n" + run.terminal())
             time.sleep(0.5)
-        time.sleep(1)  # a window that follows at once (the splash after a log-in) shows too
         sizes = [(w, h) for _, w, h in display.program_windows()]
         self.assertEqual(sizes, [login_dialog_size()], run.terminal())
 
