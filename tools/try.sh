@@ -16,7 +16,11 @@ fi
 run_dir=$(mktemp -d /tmp/tavlex-try.XXXXXX)
 keep_run_dir=$keep
 trap '[ -n "$keep_run_dir" ] && echo "The run folder stays: $run_dir" || rm -rf "$run_dir"' EXIT
-echo "This run's folder: $run_dir (removed at the end; tools/try.sh --keep keeps it)"
+if [ -n "$keep" ]; then
+    echo "This run's folder: $run_dir (kept at the end)"
+else
+    echo "This run's folder: $run_dir (removed at the end; tools/try.sh --keep keeps it)"
+fi
 
 if ! bash tools/setup.sh --log "$run_dir/build.log" tavlex-assistant-sim; then
     keep_run_dir=yes
