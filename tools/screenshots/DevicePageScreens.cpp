@@ -8,6 +8,7 @@
 // home folder.
 #include "Common/DataManager.h"
 #include "SimBus.h"
+#include "UsbManage/DeviceCommands.h"
 #include "UsbManage/GetDeviceInfoThread.h"
 #include "UsbManage/GetOutPutListThread.h"
 #include "UsbManage/USBManager.h"
@@ -146,6 +147,27 @@ void writeSystemFiles()
                 data->dirs.systemDir + "TX8 Pro.png");
 }
 
+// The firmware choosers over the firmware page, where they open; the help viewers over the
+// transmitter's chooser, from which the user opens them.
+void shootChoosers(UpdateWidgetForm* update)
+{
+    SelectUpdateForm* chooser = update->selectForm;
+    chooser->onInitType(0);
+    shootModal(chooser, "device-02-chooser-transmitter", [chooser] {
+        {
+            QGifWidgetForm gif(chooser, ":/Img/lastPhono.gif");
+            shootModal(&gif, "device-03-help-animation", [&gif] { gif.reject(); });
+        }
+        {
+            QVideoWidgetForm video(nullptr, TAVLEX_HELP_VIDEO);
+            shootModal(&video, "device-04-help-video", [&video] { video.reject(); });
+        }
+        chooser->reject();
+    });
+    chooser->onInitType(2);
+    shootModal(chooser, "device-05-chooser-forced", [chooser] { chooser->reject(); });
+}
+
 // The devices page in the main window.
 void shootDevicesPages()
 {
@@ -156,6 +178,8 @@ void shootDevicesPages()
     QDevicesWidgetForm* devices = main.devicesPage;
     devices->updatePage->initWidget();
     shoot("device-01-devices-firmware");
+    shootChoosers(devices->updatePage);
+
     // The receiver check of the start pages, then the model pages with the receiver off.
     devices->onSetQDevicesWidget(1);
     g_tx->receiver.linked = false;
@@ -168,33 +192,20 @@ void shootDevicesPages()
         list.wait();
     }
     devices->onSetQDevicesWidget(1);
-    shoot("device-02-export-start");
+    shoot("device-06-export-start");
     devices->onSetQDevicesWidget(3);
     devices->exportListPage->modelBoxes.at(1)->click();
     devices->exportListPage->modelBoxes.at(3)->click();
-    shoot("device-03-export-list");
+    shoot("device-07-export-list");
     devices->findChild<QPushButton*>("pushButton03")->click();
-    shoot("device-04-import-start");
+    shoot("device-08-import-start");
     DataManager* data = DataManager::GetInstance();
     data->importFilePath = "/home/user/TavLex01-TX8 Pro.kqmdl";
     data->importNames = QStringList{"Trainer", "Glider 3m", "Heli 450", "Quad race", "<b>Scale</b> Piper"};
     stack->setCurrentIndex(4);
     devices->importListPage->initWidget();
-    shoot("device-05-import-list");
+    shoot("device-09-import-list");
 
-    auto* update = devices->updatePage;
-    update->selectForm->onInitType(0);
-    shootModal(update->selectForm, "device-06-chooser-transmitter", [update] { update->selectForm->reject(); });
-    update->selectForm->onInitType(2);
-    shootModal(update->selectForm, "device-07-chooser-forced", [update] { update->selectForm->reject(); });
-    {
-        QGifWidgetForm gif(update->selectForm, ":/Img/lastPhono.gif");
-        shootModal(&gif, "device-08-help-animation", [&gif] { gif.reject(); });
-    }
-    {
-        QVideoWidgetForm video(nullptr, QDir::tempPath() + "/none.mp4");
-        shootModal(&video, "device-09-help-video", [&video] { video.reject(); });
-    }
     {
         data->modelSlotCount = 30;
         InputWidgetForm assignment(nullptr);
@@ -204,10 +215,19 @@ void shootDevicesPages()
         shootModal(&assignment, "device-10-slot-assignment", [&assignment] { assignment.reject(); });
     }
     {
+        // The transmitter holds its answer to the receiver check back, so that the list job
+        // stays where it is while the progress it would have reached is shown; then it runs on.
+        g_tx->faults.stalledCommands = {CmdGetLinkState};
+        g_tx->faults.stallMs = 3000;
         ProgressForm progress(&main, QCoreApplication::translate("OutputStartForm", "加载模型数据..."), ProgressModelList, QString());
-        progress.progressValue(42);
-        QTimer::singleShot(0, [] { shoot("device-11-progress"); });
+        QTimer::singleShot(0, [&progress] {
+            settle();  // past the job's own first report (0 %)
+            progress.progressValue(42);
+            shoot("device-11-progress");
+        });
         progress.exec();
+        g_tx->faults.stalledCommands.clear();
+        g_tx->faults.stallMs = 0;
     }
     {
         // A silent transmitter keeps the forced update in its handshake long enough to be seen.
