@@ -47,6 +47,10 @@ private slots:
         data->contactRight = ContactColumn();
         links.opened.clear();
     }
+    void cleanup()
+    {
+        home.reset();
+    }
 
     void versionPageShowsTheProgramVersion()
     {

@@ -12,5 +12,8 @@ TempHome::TempHome()
 
 TempHome::~TempHome()
 {
-    qputenv("HOME", m_oldHome);
+    // Only while HOME is still ours: a fixture that makes the next TempHome before it drops the
+    // last one would otherwise hand the real home to every later test.
+    if (qgetenv("HOME") == m_dir.path().toLocal8Bit())
+        qputenv("HOME", m_oldHome);
 }
