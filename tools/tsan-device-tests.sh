@@ -34,44 +34,5 @@ TAVLEX_TEST_SLOWDOWN=5 \
     ctest --test-dir build-tsan --output-on-failure --no-tests=error -R "$tests"
 status=$?
 
-/usr/bin/python3 - "$reports" "$PWD" <<'EOF'
-import collections, glob, re, sys
-
-reports, root = sys.argv[1], sys.argv[2] + "/"
-frame = re.compile(r"^\s+#\d+ (\S+) .*?(\S+):(\d+)(?::\d+)? ")
-
-def place(stack):
-    """The first frame in the program's own sources (src/ or tools/), or the top frame."""
-    for function, path, line in stack:
-        if path.startswith(root + "src/") or path.startswith(root + "tools/"):
-            return True, "%s %s:%s" % (function, path[len(root):], line)
-    if stack:
-        function, path, line = stack[0]
-        return False, "%s %s:%s" % (function, path, line)
-    return False, "?"
-
-ours, others = collections.Counter(), collections.Counter()
-for name in sorted(glob.glob(reports + "/report.*")):
-    for block in open(name, errors="replace").read().split("WARNING: ThreadSanitizer: ")[1:]:
-        kind = block.splitlines()[0].strip()
-        stacks, current = [], None
-        for line in block.splitlines()[1:]:
-            if re.match(r"^\s*(Previous )?(Write|Read|Atomic)", line):
-                current = []
-                stacks.append(current)
-            elif current is not None and frame.match(line):
-                current.append(frame.match(line).groups())
-            elif not line.strip():
-                current = None
-        sides = [place(stack) for stack in stacks[:2]]
-        key = kind + "\n    " + "\n    ".join(text for _, text in sides)
-        (ours if len(sides) == 2 and all(own for own, _ in sides) else others)[key] += 1
-
-print("== reports whose two accesses both lie in this program's code:", sum(ours.values()))
-for key, count in ours.most_common():
-    print("%dx %s" % (count, key))
-print("== other reports (a side in Qt or the C library):", sum(others.values()))
-for key, count in others.most_common():
-    print("%dx %s" % (count, key))
-EOF
+/usr/bin/python3 tools/tsan-summary.py "$reports" "$PWD"
 exit $status
