@@ -164,11 +164,13 @@ private slots:
         QCOMPARE(data->sendorInfo.deviceKind, QString("1"));
         QCOMPARE(data->sendorInfo.firmwareFiles, (QStringList{"fw-1.bin", "fw-2.bin"}));
         QCOMPARE(data->sendorInfo.manualFiles, QStringList{"m.pdf"});
-        QVERIFY(link->isOpened);
         QCOMPARE(deviceButtonText(&page), QString("连机设备设置"));
         QVERIFY(page.onDealHomeBtnFun());
-        // The versions are read in the background.
-        QTRY_COMPARE_WITH_TIMEOUT(data->sendorInfo.firmwareVersion, QString("1.2.3"), 10000);
+        // The versions are read in the background: what the reading stores (and the link it
+        // uses) is looked at once it has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(!DeviceJobs::anyRunning(), 10000);
+        QCOMPARE(data->sendorInfo.firmwareVersion, QString("1.2.3"));
+        QVERIFY(link->isOpened);
         QTest::qWait(600);
         QCOMPARE(found.count(), 1);
     }
