@@ -173,7 +173,7 @@ void OnLineForm::onLanBtnFun(bool chinese)
 
 void OnLineForm::onMangeBtnFun()
 {
-    if (!USBManager::GetInstance()->isOpened)
+    if (!DeviceJobs::waitForLink() || !USBManager::GetInstance()->isOpened)
         return;
     OffineForm devices(nullptr);
     devices.exec();
