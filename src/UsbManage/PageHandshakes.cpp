@@ -2,6 +2,7 @@
 
 #include "UsbManage/DeviceCommands.h"
 #include "UsbManage/DeviceExchange.h"
+#include "UsbManage/DeviceJobs.h"
 #include "UsbManage/ModelExchange.h"
 
 #include <QDebug>
@@ -17,6 +18,8 @@ void logTimeout(const char* text)
 
 void sendNormalMode()
 {
+    if (!DeviceJobs::waitForLink())
+        return;
     USBManager* link = USBManager::GetInstance();
     sendCommand(link, CmdSetMode, 0, ModeNormal);
     link->readBuff();
@@ -31,6 +34,8 @@ void leaveReceiverLink()
 
 ReceiverCheck checkReceiver()
 {
+    if (!DeviceJobs::waitForLink())
+        return ReceiverCheck::NoAnswer;
     if (!ModelExchange::awaitLinkState()) {
         logTimeout("未接收到遥控器返回数据，等待超时!");
         return ReceiverCheck::NoAnswer;
@@ -45,6 +50,8 @@ ReceiverCheck checkReceiver()
 
 bool enterExportMode()
 {
+    if (!DeviceJobs::waitForLink())
+        return false;
     if (ModelExchange::enterExportMode())
         return true;
     logTimeout("刷新失败！未进入模型导出模式！未接收到遥控器返回数据，等待超时!");
@@ -53,6 +60,8 @@ bool enterExportMode()
 
 bool writeModelOrder(int positions, const QByteArray& payload)
 {
+    if (!DeviceJobs::waitForLink())
+        return false;
     const auto count = quint64(positions);
     ModelExchange::clearReply();
     // An answer for another count is dropped: the order is written again.

@@ -2,6 +2,7 @@
 #include "ui_PersoonlyClassForm.h"
 
 #include "Common/DataManager.h"
+#include "UsbManage/DeviceJobs.h"
 #include "account/NameProperty.h"
 #include "account/Widget01Form.h"
 #include "account/Widget03Form.h"
@@ -77,11 +78,14 @@ void PersoonlyClassForm::onMiniBtnFunction()
 
 void PersoonlyClassForm::onCanselBtnFunction()
 {
+    // A running device job ends first, taking the transmitter out of the mode it set.
+    DeviceJobs::waitForLink(DeviceJobs::EndWaitMs);
     ProgramEnd::now(0);
 }
 
 void PersoonlyClassForm::onDealExitFun()
 {
     DataManager::GetInstance()->onSetSettingFile(QStringLiteral("system/key"), QStringLiteral("1"));
+    DeviceJobs::waitForLink(DeviceJobs::EndWaitMs);
     ProgramEnd::restart();
 }

@@ -9,7 +9,7 @@ namespace Ui { class PersoonlyClassForm; }
 
 // The personal centre: a frameless window of its own beside the main window, with tabs over
 // the personal data, system version and contact pages, and a log-out tab that restarts the
-// program to the login dialog.
+// program to the login dialog. Closing and logging out wait (bounded) for a running device job.
 class PersoonlyClassForm : public QWidget
 {
     Q_OBJECT

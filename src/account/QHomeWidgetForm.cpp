@@ -3,12 +3,12 @@
 
 #include "Common/DataManager.h"
 #include "Common/LocalFileName.h"
+#include "UsbManage/DeviceJobs.h"
 #include "UsbManage/DevicePresence.h"
 #include "UsbManage/GetDeviceInfoThread.h"
 #include "UsbManage/USBManager.h"
 #include "account/NameProperty.h"
 #include "account/ServerLink.h"
-#include "shell/DeviceJobs.h"
 #include "shell/ShowToopTipsForm.h"
 #include "shell/WindowLooks.h"
 
@@ -283,7 +283,9 @@ bool QHomeWidgetForm::eventFilter(QObject* watched, QEvent* event)
 
 void QHomeWidgetForm::handleTimeoutDevice()
 {
-    if (heldDevices)
+    // A job of another window (the offline devices window) may hold the link: opening it
+    // again would pull it from under that job. The search goes on once the job has ended.
+    if (heldDevices || DeviceJobs::anyRunning())
         return;
     hid_device_info* attached = TransmitterTable::enumerateMaker();
     const int found = TransmitterTable::firstAttached(deviceTable, attached);

@@ -24,8 +24,9 @@ namespace Ui { class QHomeWidgetForm; }
 //
 // A 500 ms poll looks for a transmitter of the product table, opens the link, publishes the
 // device in DataManager, tells the devices page which model tabs to show and reads the device's
-// versions in the background. A second 500 ms check notices the removal and closes the link,
-// but never under a running device job: the removal is then handled once the job has ended.
+// versions in the background; it rests while any device job runs. A second 500 ms check notices
+// the removal and closes the link, but never under a running device job: the removal is then
+// handled once the job has ended.
 class QHomeWidgetForm : public QWidget
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "devicepages/DevicePages.h"
 
+#include "UsbManage/DeviceJobs.h"
 #include "UsbManage/PageHandshakes.h"
 #include "devicepages/ProgressForm.h"
 #include "shell/ShowToopTipsForm.h"
@@ -15,6 +16,8 @@ bool DevicePages::receiverIsOn()
 
 int DevicePages::runJob(bool offline, const QString& title, int type, const QString& arg)
 {
+    if (!DeviceJobs::waitForLink())
+        return QDialog::Rejected;
     // Without the window (never the case in the program) the job still runs, centred on screen.
     ProgressForm dialog(topLevelOfClass(offline ? "OffineForm" : "MainWidget"), title, type, arg);
     return dialog.exec();

@@ -14,7 +14,8 @@ public:
     static bool receiverIsOn();
 
     // Runs one device job in the progress dialog over the offline devices window (offline
-    // pages) or over the main window, and returns the dialog's result.
+    // pages) or over the main window, and returns the dialog's result; once no other job runs
+    // (a job that still holds the link after the bounded wait makes it Rejected, unstarted).
     static int runJob(bool offline, const QString& title, int type, const QString& arg = QString());
 
     // A model name as the pages show it: names from the transmitter and from model files keep

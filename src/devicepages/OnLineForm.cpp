@@ -3,6 +3,7 @@
 
 #include "Common/DataManager.h"
 #include "Common/ProductTables.h"
+#include "UsbManage/DeviceJobs.h"
 #include "UsbManage/DevicePresence.h"
 #include "UsbManage/USBManager.h"
 #include "devicepages/DevicePages.h"
@@ -97,7 +98,9 @@ void OnLineForm::reportDeniedOpen()
 
 void OnLineForm::handleTimeoutDevice()
 {
-    if (heldList)
+    // Opening the link again would pull it from under a running job (the main window's reading,
+    // when a late start-up stage has opened it).
+    if (heldList || DeviceJobs::anyRunning())
         return;
     hid_device_info* attached = TransmitterTable::enumerateMaker();
     const int found = TransmitterTable::firstAttached(deviceEntries, attached);
@@ -137,9 +140,17 @@ void OnLineForm::handleTimeoutDevice()
 
 void OnLineForm::deviceTimeout()
 {
-    if (TransmitterTable::anyPresent(deviceEntries))
+    if (!m_lossPending) {
+        if (TransmitterTable::anyPresent(deviceEntries))
+            return;
+        qDebug() << "the deviceTimeout nullptr";
+        m_lossPending = true;
+    }
+    // The job still uses the link: it fails on its own, and the link is let go after it (even
+    // when the transmitter is back by then, its old handle is dead).
+    if (DeviceJobs::anyRunning())
         return;
-    qDebug() << "the deviceTimeout nullptr";
+    m_lossPending = false;
     presenceTimer->stop();
     releaseHeld();
     qDebug() << "close USB:" << vid << pid;
@@ -162,7 +173,7 @@ void OnLineForm::onLanBtnFun(bool chinese)
 
 void OnLineForm::onMangeBtnFun()
 {
-    if (!USBManager::GetInstance()->isOpened)
+    if (!DeviceJobs::waitForLink() || !USBManager::GetInstance()->isOpened)
         return;
     OffineForm devices(nullptr);
     devices.exec();

@@ -16,7 +16,8 @@ using DeviceIdEntry = DeviceRow;
 // The window through which the device functions are reached without logging in. It watches
 // the USB bus for a transmitter of the product table on its own (a search timer while none is
 // held, a presence timer while one is), opens the link to the first one found, shows its
-// picture and opens the offline devices window on request.
+// picture and opens the offline devices window on request. While a device job runs it neither
+// opens the link nor closes it: a loss is dealt with once the job has ended.
 class OnLineForm : public QDialog
 {
     Q_OBJECT
@@ -52,4 +53,6 @@ private:
 
     Ui::OnLineForm* ui;
     bool m_deniedReported = false;
+    // The transmitter is gone; the link is let go once the running device job has ended.
+    bool m_lossPending = false;
 };

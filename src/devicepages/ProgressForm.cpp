@@ -2,6 +2,7 @@
 #include "ui_ProgressForm.h"
 
 #include "Common/DataManager.h"
+#include "UsbManage/DeviceJobs.h"
 #include "UsbManage/GetDeviceInfoThread.h"
 #include "UsbManage/GetOutPutListThread.h"
 #include "UsbManage/GeterUpdateThread.h"
@@ -10,7 +11,6 @@
 #include "UsbManage/OutputThread.h"
 #include "UsbManage/PageHandshakes.h"
 #include "UsbManage/SendorUpdateThread.h"
-#include "shell/DeviceJobs.h"
 #include "shell/ShowToopTipsForm.h"
 #include "shell/WindowPlacement.h"
 

@@ -2,12 +2,12 @@
 #include "ui_UpdateWidgetForm.h"
 
 #include "Common/DataManager.h"
+#include "UsbManage/DeviceJobs.h"
 #include "UsbManage/GetDeviceInfoThread.h"
 #include "UsbManage/ProtocolClock.h"
 #include "devicepages/DevicePages.h"
 #include "devicepages/ProgressForm.h"
 #include "devicepages/SelectUpdateForm.h"
-#include "shell/DeviceJobs.h"
 #include "shell/ShowGifWidget.h"
 #include "shell/ShowToopTipsForm.h"
 
@@ -179,8 +179,13 @@ void UpdateWidgetForm::runTransmitterUpdate(const QString& title)
 void UpdateWidgetForm::onGeterWidgetBtn()
 {
     ui->pushButton2->setEnabled(false);
-    // The identification job must have ended before its results are read and before another
-    // job may use the link.
+    // A reading already under way (the home page's, of a transmitter just plugged in) keeps
+    // the link to itself. This one must have ended before its results are read and before
+    // another job may use the link.
+    if (!DeviceJobs::waitForLink()) {
+        ui->pushButton2->setEnabled(true);
+        return;
+    }
     auto* job = new GetDeviceInfoThread(true);
     DeviceJobs::track(job);
     job->start(QThread::InheritPriority);

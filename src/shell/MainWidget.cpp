@@ -2,6 +2,7 @@
 #include "ui_MainWidget.h"
 
 #include "Common/DataManager.h"
+#include "UsbManage/DeviceJobs.h"
 #include "UsbManage/PageHandshakes.h"
 #include "account/PersoonlyClassForm.h"
 #include "account/QHomeWidgetForm.h"
@@ -10,7 +11,6 @@
 #include "service/FAQuestionWidgetForm.h"
 #include "service/ProductWidgetForm.h"
 #include "service/RepairWidgetForm.h"
-#include "shell/DeviceJobs.h"
 #include "shell/ProgramEnd.h"
 #include "shell/WindowBackground.h"
 #include "shell/WindowDrag.h"
@@ -22,9 +22,6 @@
 #include <QMenu>
 
 namespace {
-
-// Close and log-out wait this long for a running device job before they go on regardless.
-const int kJobWaitMs = 60000;
 
 struct PageFaces
 {
@@ -166,7 +163,9 @@ void MainWidget::onModifyButton(eWidget index)
     if (index == HomePage) {
         devicesPage->onSetQDevicesForm(100);
     } else if (index == DevicesPage) {
-        devicesPage->updatePage->initWidget();
+        // The panels show what the device reading stored, once it has ended.
+        UpdateWidgetForm* panels = devicesPage->updatePage;
+        DeviceJobs::whenIdle(panels, [panels] { panels->initWidget(); });
         devicesPage->onInitWidget();
     }
     sendNormalModeAfterJobs();
@@ -186,9 +185,8 @@ void MainWidget::sendNormalModeAfterJobs()
 
 void MainWidget::waitAndSendNormalMode()
 {
-    if (!DeviceJobs::waitUntilIdle(kJobWaitMs))
-        qDebug() << "device job still running after" << kJobWaitMs << "ms";
-    sendNormalMode();
+    if (DeviceJobs::waitForLink(DeviceJobs::EndWaitMs))
+        sendNormalMode();
 }
 
 void MainWidget::onBtnBottomFunction()

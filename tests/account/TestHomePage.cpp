@@ -1,39 +1,30 @@
 #include "Common/DataManager.h"
 #include "SimBus.h"
+#include "UsbManage/DeviceCommands.h"
+#include "UsbManage/DeviceJobs.h"
+#include "UsbManage/OutputThread.h"
 #include "UsbManage/USBManager.h"
 #include "account/QHomeWidgetForm.h"
 #include "account/ServerLink.h"
-#include "shell/DeviceJobs.h"
+#include "support/HeldJob.h"
+#include "support/JobRecorder.h"
 #include "support/LinkRecorder.h"
 #include "support/MessageBoxAnswerer.h"
+#include "support/SimModels.h"
 #include "support/TestSpeed.h"
 #include "support/TempHome.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
 #include <QtTest>
 
 namespace {
-
-// A device job that holds on until the test lets it end.
-class HeldJob : public QThread
-{
-public:
-    ~HeldJob() override
-    {
-        release.release();
-        wait();
-    }
-    QSemaphore release;
-
-protected:
-    void run() override { release.acquire(); }
-};
 
 SendorContent row(const QString& model, const QString& productId)
 {
@@ -116,6 +107,7 @@ private slots:
     void cleanup()
     {
         QTRY_VERIFY_WITH_TIMEOUT(!DeviceJobs::anyRunning(), 10000);
+        setTestSpeedup(20);
         SimBus::instance().unplugAll();
         link->onFunctionClose();
         home.reset();
@@ -172,11 +164,13 @@ private slots:
         QCOMPARE(data->sendorInfo.deviceKind, QString("1"));
         QCOMPARE(data->sendorInfo.firmwareFiles, (QStringList{"fw-1.bin", "fw-2.bin"}));
         QCOMPARE(data->sendorInfo.manualFiles, QStringList{"m.pdf"});
-        QVERIFY(link->isOpened);
         QCOMPARE(deviceButtonText(&page), QString("连机设备设置"));
         QVERIFY(page.onDealHomeBtnFun());
-        // The versions are read in the background.
-        QTRY_COMPARE_WITH_TIMEOUT(data->sendorInfo.firmwareVersion, QString("1.2.3"), 10000);
+        // The versions are read in the background: what the reading stores (and the link it
+        // uses) is looked at once it has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(!DeviceJobs::anyRunning(), 10000);
+        QCOMPARE(data->sendorInfo.firmwareVersion, QString("1.2.3"));
+        QVERIFY(link->isOpened);
         QTest::qWait(600);
         QCOMPARE(found.count(), 1);
     }
@@ -262,6 +256,52 @@ private slots:
         QSignalSpy found(page.get(), &QHomeWidgetForm::onInitDeviceBtn);
         SimBus::instance().plugNew(0x5750);
         QVERIFY(found.wait(5000));
+    }
+
+    // A page made while another job has the link (the main window that a late start-up stage
+    // opens during an offline export): it neither opens the link nor starts its own reading
+    // until the export has ended, and the export writes its file.
+    void aPageMadeDuringAJobLeavesTheLinkToIt()
+    {
+        setTestSpeedup(2);
+        auto tx = SimModels::attachNew(0x5750, {4, 0x100, 0, 4});
+        {
+            // Each model's data is held up: the export outlasts several of the page's polls.
+            std::lock_guard<std::mutex> lock(tx->mutex());
+            tx->faults.stalledCommands = {CmdModelData};
+            tx->faults.stallMs = 700;
+        }
+        data->sendorContents = {row("TX8 Pro", "5750")};
+        data->exportModels.clear();
+        for (int slot = 0; slot < 4; ++slot) {
+            QByteArray name = QByteArray::fromStdString(SimModels::modelName(slot));
+            name.append(QByteArray(20 - name.size(), '\0'));
+            data->exportModels.append({QString::fromUtf8(name.constData(), 20), slot, 1});
+        }
+        QTemporaryDir dir;
+        const QString file = dir.filePath("models.kqmdl");
+        OutputThread exportJob(file);
+        const int opensBefore = SimBus::instance().openCount();
+        int opensDuring = -1;
+        int readingsDuring = -1;
+        // Taken on the job's thread as it ends.
+        connect(&exportJob, &QThread::finished, [&] {
+            opensDuring = SimBus::instance().openCount();
+            std::lock_guard<std::mutex> lock(tx->mutex());
+            readingsDuring = SimModels::countRequests(*tx, CmdGetTxVersion);
+        });
+        JobRecorder recorder;
+        DeviceJobs::track(&exportJob);
+        recorder.start(&exportJob);
+
+        QHomeWidgetForm page;
+        QTRY_VERIFY_WITH_TIMEOUT(exportJob.isFinished(), 30000);
+        QVERIFY(exportJob.wait(1000));
+        QCOMPARE(recorder.errors, QStringList());
+        QCOMPARE(recorder.successes.size(), 1);
+        QVERIFY(QFileInfo(file).size() > 0);
+        QCOMPARE(opensDuring, opensBefore);
+        QCOMPARE(readingsDuring, 0);
     }
 
     void anUnopenableTransmitterIsReportedOnce()

@@ -1,10 +1,13 @@
 #include "Common/AppVersion.h"
 #include "Common/DataManager.h"
+#include "UsbManage/DeviceCommands.h"
 #include "account/PersoonlyClassForm.h"
 #include "account/Widget03Form.h"
 #include "account/Widget04Form.h"
+#include "support/HeldIdentification.h"
 #include "support/LinkRecorder.h"
 #include "support/ProgramEndRecorder.h"
+#include "support/SimLink.h"
 #include "support/TempHome.h"
 
 #include <QImage>
@@ -116,6 +119,31 @@ private slots:
 
         centre.findChild<QPushButton*>("canselBtn")->click();
         QCOMPARE(ending.ended, QList<int>{0});
+    }
+
+    // Closing and logging out wait for the device job under way (here the home page's reading
+    // of a transmitter just plugged in), which takes the transmitter out of its receiver-link
+    // mode before the program ends.
+    void closeAndLogOutWaitForTheRunningJob_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("close") << "canselBtn";
+        QTest::newRow("log out") << "pushButton05";
+    }
+    void closeAndLogOutWaitForTheRunningJob()
+    {
+        QFETCH(QString, button);
+        SimLink link(10);
+        ProgramEndRecorder ending;
+        PersoonlyClassForm centre;
+        HeldIdentification identification(link.tx);
+        QVERIFY(identification.start());
+
+        centre.findChild<QPushButton*>(button)->click();
+        QCOMPARE(ending.ended.size() + ending.quits.size(), 1);
+        QVERIFY(identification.job()->isFinished());
+        std::lock_guard<std::mutex> lock(link.tx->mutex());
+        QCOMPARE(link.tx->mode, std::uint32_t(ModeNormal));
     }
 
     void contactBodyIsCutAt240_data()

@@ -8,6 +8,8 @@
 #include "devicepages/QDevicesWidgetForm.h"
 #include "devicepages/UpdateWidgetForm.h"
 #include "support/DeviceAttach.h"
+#include "support/HeldIdentification.h"
+#include "support/LinkUsers.h"
 #include "support/ModalDriver.h"
 #include "support/SimModels.h"
 #include "support/TempHome.h"
@@ -124,6 +126,43 @@ private slots:
         QCOMPARE(sent.value(0), QString("108:1"));
         // The normal-mode reply replaced what the record held, so a start page asks anew.
         QCOMPARE(sent.contains("109:0"), page != 0);
+    }
+
+    // Right after a transmitter is plugged in the home page reads it, unseen, while the user
+    // may already click: a tab's command and the receiver check go out only once that job has
+    // ended, so that its receiver-link step is not cut short.
+    void tabsWaitForTheRunningIdentification_data()
+    {
+        QTest::addColumn<bool>("offline");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("firmware tab") << false << "pushButton01" << QStringList{"108:1"};
+        QTest::newRow("export tab") << false << "pushButton02" << QStringList{"108:1", "109:0"};
+        QTest::newRow("offline import tab") << true << "pushButton04" << QStringList{"108:1", "109:0"};
+    }
+    void tabsWaitForTheRunningIdentification()
+    {
+        QFETCH(bool, offline);
+        QFETCH(QString, tab);
+        QFETCH(QStringList, sent);
+        attach(true);
+        DataManager::GetInstance()->geterContents = {{"RX6 Mini", "0x10", "0x10", "", "", "", "", "", ""}};
+        ModalDriver driver;
+        std::unique_ptr<QWidget> container(offline ? static_cast<QWidget*>(new OffineForm(nullptr))
+                                                   : new QDevicesWidgetForm(nullptr));
+        LinkUsers users(*m_tx, {CmdGetTxVersion, CmdGetTxUid, CmdSetMode, CmdGetRfInfo, CmdGetLinkState,
+                                CmdRxInfo, CmdRxControl});
+        HeldIdentification identification(m_tx);
+        QVERIFY(identification.start());
+
+        this->tab(container.get(), tab.toLatin1())->click();
+        QVERIFY(identification.waitForEnd());
+        QCOMPARE(identification.outcome, QString("success"));
+        QVERIFY(users.jobHadTheLinkAlone(identification.job()));
+        QCOMPARE(users.sentBesides(identification.job()), sent);
+        const DataManager* data = DataManager::GetInstance();
+        QCOMPARE(data->geterInfo.model, QString("RX6 Mini"));
+        QCOMPARE(data->sendorInfo.rfFirmwareVersion, QString("7.3"));
     }
 
     // A reply to a check just before answers the next check without a new query.

@@ -1,9 +1,11 @@
 #include "Common/DataManager.h"
+#include "UsbManage/DeviceJobs.h"
 #include "UsbManage/ProtocolClock.h"
 #include "UsbManage/USBManager.h"
 #include "devicepages/OnLineForm.h"
 #include "support/ButtonLabel.h"
 #include "support/DeviceAttach.h"
+#include "support/HeldJob.h"
 #include "support/ModalDriver.h"
 #include "support/SimModels.h"
 #include "support/TempHome.h"
@@ -119,6 +121,51 @@ private slots:
         QCOMPARE(data->connectedPid, 0x5751);
         QVERIFY(USBManager::GetInstance()->isOpened);
         QVERIFY(!hasPicture(window));  // no picture of that model in the System folder
+    }
+
+    // A device job of the offline devices window has the link to itself: a transmitter pulled
+    // out meanwhile is let go only once the job has ended (the job fails on its own), and a
+    // search while a job runs opens nothing.
+    void theLinkIsLeftToARunningJob()
+    {
+        OnLineForm window(nullptr);
+        USBManager* link = USBManager::GetInstance();
+        auto tx = plug(0x5750);
+        window.handleTimeoutDevice();
+        QVERIFY(window.heldList);
+        {
+            HeldJob job;
+            DeviceJobs::track(&job);
+            job.start();
+            SimBus::instance().unplug(tx);
+            window.deviceTimeout();
+            window.deviceTimeout();
+            QVERIFY(link->handle);
+            QVERIFY(window.heldList);
+            QVERIFY(button(window, "mangeBtn")->isEnabled());
+            // Plugged in again meanwhile: the link that went away is let go all the same.
+            SimBus::instance().plug(tx);
+            job.release.release();
+            QVERIFY(job.wait(5000));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!window.heldList, 5000);
+        QVERIFY(!link->handle);
+        QVERIFY(window.searchTimer->isActive());
+        QVERIFY(!button(window, "mangeBtn")->isEnabled());
+
+        const int opens = SimBus::instance().openCount();
+        HeldJob job;
+        DeviceJobs::track(&job);
+        job.start();
+        window.handleTimeoutDevice();
+        QVERIFY(!window.heldList);
+        QCOMPARE(SimBus::instance().openCount(), opens);
+        job.release.release();
+        QVERIFY(job.wait(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(!DeviceJobs::anyRunning(), 5000);
+        window.handleTimeoutDevice();
+        QVERIFY(window.heldList);
+        QVERIFY(link->isOpened);
     }
 
     // A transmitter whose device node may not be opened is reported once while it stays

@@ -6,6 +6,8 @@
 #include "devicepages/SelectUpdateForm.h"
 #include "devicepages/UpdateWidgetForm.h"
 #include "support/DeviceAttach.h"
+#include "support/HeldIdentification.h"
+#include "support/LinkUsers.h"
 #include "support/LocalServers.h"
 #include "support/ModalDriver.h"
 #include "support/SimModels.h"
@@ -362,6 +364,45 @@ private slots:
         QVERIFY2(clock.elapsed() * ProtocolClock::speedup() > 2000, "the job ended too soon to tell");
         QCOMPARE(kind, 1);
         QCOMPARE(driver.boxTexts, QStringList());
+        QCOMPARE(DataManager::GetInstance()->geterInfo.model, QString("RX6 Mini"));
+    }
+
+    // The buttons that talk to the transmitter themselves (the receiver check before a
+    // transmitter update, the receiver button's own reading) wait for the reading that the home
+    // page started when the transmitter was plugged in, so that its receiver data is not lost.
+    void buttonsWaitForTheRunningIdentification_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("firstSent");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("transmitter update") << "pushButton1" << "109:0" << QStringList{"请关闭接收机再操作"};
+        QTest::newRow("receiver update") << "pushButton2" << "1:0" << QStringList();
+    }
+    void buttonsWaitForTheRunningIdentification()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, firstSent);
+        QFETCH(QStringList, boxes);
+        serveCatalogue(m_firmware);
+        attach(true);
+        LinkUsers users(*m_tx, {CmdGetTxVersion, CmdGetTxUid, CmdSetMode, CmdGetRfInfo, CmdGetLinkState,
+                                CmdRxInfo, CmdRxControl});
+        ModalDriver driver;
+        int chooser = -1;
+        driver.then("SelectUpdateForm", [&](QDialog* dialog) {
+            chooser = static_cast<SelectUpdateForm*>(dialog)->updateType;
+            ModalDriver::press(dialog, "exit");
+        });
+        HeldIdentification identification(m_tx);
+        QVERIFY(identification.start());
+
+        ModalDriver::runFlow([&] { this->button(button.toLatin1())->click(); });
+        QVERIFY(identification.waitForEnd());
+        QCOMPARE(identification.outcome, QString("success"));
+        QVERIFY(users.jobHadTheLinkAlone(identification.job()));
+        QCOMPARE(users.sentBesides(identification.job()).value(0), firstSent);
+        QCOMPARE(driver.boxTexts, boxes);
+        QCOMPARE(chooser, button == "pushButton2" ? 1 : -1);
         QCOMPARE(DataManager::GetInstance()->geterInfo.model, QString("RX6 Mini"));
     }
 

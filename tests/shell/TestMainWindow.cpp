@@ -1,20 +1,24 @@
 #include "Common/DataManager.h"
 #include "SplashRun.h"
 #include "UsbManage/DeviceCommands.h"
+#include "UsbManage/DeviceJobs.h"
 #include "UsbManage/GetDeviceInfoThread.h"
+#include "UsbManage/USBManager.h"
 #include "account/PersoonlyClassForm.h"
 #include "account/QHomeWidgetForm.h"
 #include "devicepages/QDevicesWidgetForm.h"
-#include "shell/DeviceJobs.h"
+#include "devicepages/UpdateWidgetForm.h"
 #include "shell/MainWidget.h"
 #include "shell/ProgramEnd.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/ProgramEndRecorder.h"
 #include "support/SimLink.h"
 #include "support/TempHome.h"
+#include "support/TestSpeed.h"
 
 #include <QAction>
 #include <QFileDialog>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -322,6 +326,35 @@ private slots:
         QCOMPARE(last.command, std::uint32_t(CmdSetMode));
         QCOMPARE(last.param[1], std::uint32_t(ModeNormal));
         delete job;
+    }
+
+    // The devices page asked for while the home page still reads a transmitter it has just
+    // found: its panels are filled once that reading has ended, with what it stored.
+    void theDevicesPageShowsWhatTheRunningReadingFound()
+    {
+        setTestSpeedup(5);
+        auto tx = SimBus::instance().plugNew(0x5750);
+        {
+            std::lock_guard<std::mutex> lock(tx->mutex());
+            tx->faults.stalledCommands = {CmdGetRfInfo};
+            tx->faults.stallMs = 800;
+        }
+        DataManager::GetInstance()->sendorContents = {{"TX8 Pro", "5750", "1", "1", "1", "0", "1"}};
+        MainWidget window;
+        window.show();
+        QSignalSpy found(window.homePage, &QHomeWidgetForm::onInitDeviceBtn);
+        QVERIFY(found.wait(5000));
+        QVERIFY(DeviceJobs::anyRunning());
+
+        button(window, MainWidget::DevicesPage)->click();
+        QCOMPARE(stackIndex(&window), 1);
+        UpdateWidgetForm* panels = window.devicesPage->updatePage;
+        QTRY_COMPARE_WITH_TIMEOUT(panels->findChild<QLabel*>("labelf")->text(), QString("7.3"), 20000);
+        QCOMPARE(panels->findChild<QLabel*>("labeld")->text(), QString("1.2.3"));
+        QCOMPARE(panels->findChild<QLabel*>("labelc")->text(), QString("TX-5750-0001-A7C3"));
+        QTRY_VERIFY_WITH_TIMEOUT(!DeviceJobs::anyRunning(), 10000);
+        USBManager::GetInstance()->onFunctionClose();
+        SimBus::instance().unplugAll();
     }
 
     void personButtonFollowsTheHover()

@@ -9,6 +9,7 @@
 #include "Common/DataManager.h"
 #include "SampleStore.h"
 #include "SimBus.h"
+#include "UsbManage/DeviceJobs.h"
 #include "UsbManage/ProtocolClock.h"
 #include "account/InforForm.h"
 #include "account/PersoonlyClassForm.h"
@@ -16,7 +17,6 @@
 #include "account/QLoginForm.h"
 #include "account/ShowWidgetForm.h"
 #include "account/Widget01Form.h"
-#include "shell/DeviceJobs.h"
 #include "shell/WindowBackground.h"
 
 #include <QApplication>

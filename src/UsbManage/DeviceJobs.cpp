@@ -1,5 +1,6 @@
-#include "shell/DeviceJobs.h"
+#include "UsbManage/DeviceJobs.h"
 
+#include <QDebug>
 #include <QEventLoop>
 #include <QPair>
 #include <QList>
@@ -97,8 +98,16 @@ bool DeviceJobs::waitUntilIdle(int limitMs)
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(&registry, &Registry::idle, &loop, &QEventLoop::quit);
     limit.start(limitMs);
-    loop.exec();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
     return !registry.anyRunning();
+}
+
+bool DeviceJobs::waitForLink(int limitMs)
+{
+    if (waitUntilIdle(limitMs))
+        return true;
+    qDebug() << "a device job still holds the link after" << limitMs << "ms; the transmitter is left alone";
+    return false;
 }
 
 #include "DeviceJobs.moc"
