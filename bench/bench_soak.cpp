@@ -9,7 +9,10 @@
 //
 // Live QObjects are counted through Qt's object hooks (qtHookData): every QObject constructor
 // and destructor passes there, on every thread, so the count is exact. With BENCH_SOAK_CLASSES=1
-// it also prints, per activity, the classes whose live count grew after warm-up.
+// it also prints, per activity, the classes whose live count grew after warm-up. With
+// BENCH_SOAK_CLEAR_PIXMAPS=1 Qt's pixmap cache is emptied before each measurement: every new
+// icon a window makes leaves its pixmaps there until the cache reaches its limit (10 MB), so this
+// tells memory that is kept from memory the cache holds.
 //
 // Run under the server set (it needs SERVERSET_DIR and TAVLEX_ASSISTANT_CONFIG):
 //   tools/serverset/serverset.py --dir "$(mktemp -d)" -- build/bench/bench_soak [reps] [blocks] [device reps]
