@@ -7,6 +7,7 @@
 #include "devicepages/OutputStartForm.h"
 #include "devicepages/PageStyles.h"
 #include "devicepages/UpdateWidgetForm.h"
+#include "shell/TabLooks.h"
 
 #include <QPushButton>
 #include <QStackedWidget>
@@ -53,10 +54,20 @@ void DevicePageSet::show(QStackedWidget* stack, int index) const
         DevicePages::receiverIsOn();
 }
 
-void styleDeviceTabs(const QList<QPushButton*>& tabs, int selected)
+void addDeviceTabs(TabLooks& looks, const QList<QPushButton*>& tabs)
 {
     for (QPushButton* tab : tabs) {
         const int index = tab->property("name").toInt();
-        tab->setStyleSheet(PageStyles::deviceTab(index, index == selected));
+        looks.add(tab, {PageStyles::deviceTab(false), QIcon(PageStyles::deviceTabIcon(index, false))},
+                  {PageStyles::deviceTab(true), QIcon(PageStyles::deviceTabIcon(index, true))});
     }
+}
+
+QPushButton* tabNamed(const QList<QPushButton*>& tabs, int index)
+{
+    for (QPushButton* tab : tabs) {
+        if (tab->property("name").toInt() == index)
+            return tab;
+    }
+    return nullptr;
 }

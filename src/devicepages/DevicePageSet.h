@@ -8,6 +8,7 @@ class OutPutWidgetForm;
 class OutputStartForm;
 class QPushButton;
 class QStackedWidget;
+class TabLooks;
 class UpdateWidgetForm;
 
 // Page indexes of the devices page's stack, the same in the offline devices window.
@@ -40,6 +41,7 @@ struct DevicePageSet
     void show(QStackedWidget* stack, int index) const;
 };
 
-// Restyles the tabs of a container: every tab normal, then `selected` (a tab of the list, by
-// its "name" index; none when it is not there) selected.
-void styleDeviceTabs(const QList<QPushButton*>& tabs, int selected);
+// Adds the tabs of a container (each names its page in the property "name") with their looks.
+void addDeviceTabs(TabLooks& looks, const QList<QPushButton*>& tabs);
+// The tab among `tabs` whose "name" is `index`; null when there is none.
+QPushButton* tabNamed(const QList<QPushButton*>& tabs, int index);

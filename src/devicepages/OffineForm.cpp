@@ -20,7 +20,8 @@ OffineForm::OffineForm(QWidget* parent)
         tabButtons.at(i)->setProperty("name", i + 1);
         connect(tabButtons.at(i), SIGNAL(clicked()), this, SLOT(onGoToPage()));
     }
-    styleDeviceTabs(tabButtons, ExportStartPage);
+    addDeviceTabs(m_tabLooks, tabButtons);
+    m_tabLooks.select(ui->pushButton02);
 
     ui->miniBtn->setStyleSheet(WindowLooks::minimiseButton());
     ui->canselBtn->setStyleSheet(WindowLooks::closeButton());
@@ -45,11 +46,12 @@ OffineForm::~OffineForm()
 
 void OffineForm::onGoToPage()
 {
-    styleDeviceTabs(tabButtons, -1);
     const QVariant name = sender() ? sender()->property("name") : QVariant();
-    if (!name.isValid())
+    if (!name.isValid()) {
+        m_tabLooks.select(nullptr);
         return;
-    styleDeviceTabs(tabButtons, name.toInt());
+    }
+    m_tabLooks.select(tabNamed(tabButtons, name.toInt()));
     sendNormalMode();
     onSetQDevicesWidget(name.toInt());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devicepages/DevicePageSet.h"
+#include "shell/TabLooks.h"
 
 #include <QDialog>
 #include <QList>
@@ -35,4 +36,5 @@ public slots:
 private:
     Ui::OffineForm* ui;
     DevicePageSet m_pages;
+    TabLooks m_tabLooks;
 };

@@ -51,11 +51,15 @@ OutPutWidgetForm::~OutPutWidgetForm()
 void OutPutWidgetForm::initWidget()
 {
     ui->leftPage->hide();
+    m_listed.clear();
     modelNames.clear();
     tickStates.clear();
-    for (const modelShowList& model : DataManager::GetInstance()->deviceModels)
-        if (model.flag == 1 && !model.name.isEmpty())
+    for (const modelShowList& model : DataManager::GetInstance()->deviceModels) {
+        if (model.flag == 1 && !model.name.isEmpty()) {
+            m_listed << model;
             modelNames << model.name;
+        }
+    }
     for (int i = 0; i < modelNames.size(); ++i)
         tickStates << Unticked;
     m_paging.reset(modelNames.size());
@@ -144,13 +148,9 @@ void OutPutWidgetForm::on_pushButton_clicked()
 {
     DataManager* data = DataManager::GetInstance();
     data->exportModels.clear();
-    int listed = 0;
-    for (const modelShowList& model : qAsConst(data->deviceModels)) {
-        if (model.flag != 1 || model.name.isEmpty())
-            continue;
-        if (listed < tickStates.size() && tickStates.at(listed) == Ticked)
-            data->exportModels.append({model.name, model.slot, 1});
-        ++listed;
+    for (int i = 0; i < m_listed.size() && i < tickStates.size(); ++i) {
+        if (tickStates.at(i) == Ticked)
+            data->exportModels.append({m_listed.at(i).name, m_listed.at(i).slot, 1});
     }
     if (data->exportModels.isEmpty())
         return;
@@ -175,6 +175,7 @@ void OutPutWidgetForm::on_pushButton_clicked()
 void OutPutWidgetForm::on_pushButton_2_clicked()
 {
     emit restartWidget();
-    for (QString& state : tickStates)
-        state = Unticked;
+    // A refresh the transmitter stopped answering leaves the list as far as it was read: the
+    // boxes are built anew from it, so that none stands for a model the list no longer holds.
+    initWidget();
 }

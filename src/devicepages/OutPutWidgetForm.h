@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UsbManage/ModelShowList.h"
 #include "devicepages/ListPaging.h"
 
 #include <QList>
@@ -18,7 +19,8 @@ public:
     explicit OutPutWidgetForm(QWidget* parent);
     ~OutPutWidgetForm() override;
 
-    // Rebuilds the page from the model list the last list job read.
+    // Rebuilds the page from the model list the last list job read (all of it, or as far as a
+    // failed job got).
     void initWidget();
 
     QList<QCheckBox*> modelBoxes;
@@ -43,6 +45,9 @@ private:
     void onDealTurnPageFun();
     void updatePageButtons();
 
+    // The models the boxes stand for, as the list was when the page was built: the export takes
+    // the ticked ones from here, by slot, whatever a later list job leaves in the store.
+    QList<modelShowList> m_listed;
     ListPaging m_paging;
     Ui::OutPutWidgetForm* ui;
 };

@@ -43,21 +43,25 @@ inline QString selectAllBox()
 }
 
 // The tabs of the devices page and the offline devices window: 0 firmware, 1 export, 2 import.
-inline QString deviceTab(int tab, bool selected)
+// Their icons are set apart from the style sheet (see shell/TabLooks.h).
+inline QString deviceTab(bool selected)
+{
+    if (selected)
+        return QStringLiteral("QPushButton{border-image: url(:/Img/enterBtn.png); color: #52DCFF;"
+                              " font: 16px \"Microsoft YaHei UI\";}");
+    return QStringLiteral("QPushButton{border-image: url(:/Img/NoenterBtn.png); color: rgb(28, 99, 164);"
+                          " font: 16px \"Microsoft YaHei UI\";}"
+                          "QPushButton:hover{border-image: url(:/Img/enterBtn.png); color: #52dcff;}");
+}
+
+inline QString deviceTabIcon(int tab, bool selected)
 {
     static const char* const normalIcons[] = {":/Img/updateListEnter.png", ":/Img/modelOutputEnter.png",
                                               ":/Img/modelInputEnter.png"};
     static const char* const selectedIcons[] = {":/Img/updateListHover.png", ":/Img/modelOutputHover.png",
                                                 ":/Img/modelInputHover.png"};
     const int i = qBound(0, tab, 2);
-    if (selected)
-        return QStringLiteral("QPushButton{border-image: url(:/Img/enterBtn.png); color: #52DCFF;"
-                              " font: 16px \"Microsoft YaHei UI\"; qproperty-icon: url(%1);}")
-            .arg(QLatin1String(selectedIcons[i]));
-    return QStringLiteral("QPushButton{border-image: url(:/Img/NoenterBtn.png); color: rgb(28, 99, 164);"
-                          " font: 16px \"Microsoft YaHei UI\"; qproperty-icon: url(%1);}"
-                          "QPushButton:hover{border-image: url(:/Img/enterBtn.png); color: #52dcff;}")
-        .arg(QLatin1String(normalIcons[i]));
+    return QLatin1String(selected ? selectedIcons[i] : normalIcons[i]);
 }
 
 }  // namespace PageStyles

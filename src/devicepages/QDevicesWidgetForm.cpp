@@ -17,7 +17,8 @@ QDevicesWidgetForm::QDevicesWidgetForm(QWidget* parent)
         all.at(i)->setProperty("name", i);
         connect(all.at(i), SIGNAL(clicked()), this, SLOT(onGoToPage()));
     }
-    styleDeviceTabs(all, FirmwarePage);
+    addDeviceTabs(m_tabLooks, all);
+    m_tabLooks.select(ui->pushButton01);
 
     m_pages = DevicePageSet::build(this, ui->stackedWidget, false, SLOT(onSetQDevicesWidget(int)));
     connect(m_pages.updatePage, SIGNAL(onSetCurrentIndex01(int)), this, SLOT(onSetQDevicesWidget(int)));
@@ -40,11 +41,12 @@ QList<QPushButton*> QDevicesWidgetForm::tabs() const
 
 void QDevicesWidgetForm::onGoToPage()
 {
-    styleDeviceTabs(tabs(), -1);
     const QVariant name = sender() ? sender()->property("name") : QVariant();
-    if (!name.isValid())
+    if (!name.isValid()) {
+        m_tabLooks.select(nullptr);
         return;
-    styleDeviceTabs(tabs(), name.toInt());
+    }
+    m_tabLooks.select(tabNamed(tabs(), name.toInt()));
     sendNormalMode();
     onSetQDevicesWidget(name.toInt());
 }
@@ -52,7 +54,7 @@ void QDevicesWidgetForm::onGoToPage()
 void QDevicesWidgetForm::onSetQDevicesWidget(int index)
 {
     if (index == ExportStartPage)
-        styleDeviceTabs(tabs(), ExportStartPage);
+        m_tabLooks.select(ui->pushButton02);
     m_pages.show(ui->stackedWidget, index);
 }
 
@@ -66,7 +68,7 @@ void QDevicesWidgetForm::onInitBtn(QString file, QString expor, QString impor)
 void QDevicesWidgetForm::onSetQDevicesForm(int index)
 {
     if (index == 100 || index == FirmwarePage) {
-        styleDeviceTabs(tabs(), FirmwarePage);
+        m_tabLooks.select(ui->pushButton01);
         ui->stackedWidget->setCurrentIndex(FirmwarePage);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devicepages/DevicePageSet.h"
+#include "shell/TabLooks.h"
 
 #include <QWidget>
 
@@ -45,4 +46,5 @@ private:
     QList<QPushButton*> tabs() const;
 
     DevicePageSet m_pages;
+    TabLooks m_tabLooks;
 };

@@ -14,8 +14,12 @@ RepairWidgetForm::RepairWidgetForm(QWidget* parent)
     , ui(new Ui::RepairWidgetForm)
 {
     ui->setupUi(this);
-    setTabLook(ui->pushButton01, false);
-    setTabLook(ui->pushButton02, false);
+    m_tabLooks.add(ui->pushButton01,
+                   {WindowLooks::tabButton(false), QIcon(QStringLiteral(":/Img/repairWidgetEnter.png"))},
+                   {WindowLooks::tabButton(true), QIcon(QStringLiteral(":/Img/repairWidgetHover.png"))});
+    m_tabLooks.add(ui->pushButton02,
+                   {WindowLooks::tabButton(false), QIcon(QStringLiteral(":/Img/selectWidgetEnter.png"))},
+                   {WindowLooks::tabButton(true), QIcon(QStringLiteral(":/Img/selectWidgetHover.png"))});
     ui->pushButton01->setProperty("name", 0);
     ui->pushButton02->setProperty("name", 1);
     connect(ui->pushButton01, &QPushButton::clicked, this, &RepairWidgetForm::onGoToPageFun);
@@ -25,7 +29,7 @@ RepairWidgetForm::RepairWidgetForm(QWidget* parent)
     ui->stackedWidget->addWidget(reportForm);
     ui->stackedWidget->addWidget(selectForm);
     ui->stackedWidget->setCurrentIndex(0);
-    setTabLook(ui->pushButton01, true);
+    m_tabLooks.select(ui->pushButton01);
 }
 
 RepairWidgetForm::~RepairWidgetForm()
@@ -33,28 +37,14 @@ RepairWidgetForm::~RepairWidgetForm()
     delete ui;
 }
 
-void RepairWidgetForm::setTabLook(QPushButton* tab, bool selected)
-{
-    tab->setStyleSheet(WindowLooks::tabButton(selected));
-    const bool declaration = tab == ui->pushButton01;
-    const QString icon = declaration ? (selected ? QStringLiteral(":/Img/repairWidgetHover.png")
-                                                 : QStringLiteral(":/Img/repairWidgetEnter.png"))
-                                     : (selected ? QStringLiteral(":/Img/selectWidgetHover.png")
-                                                 : QStringLiteral(":/Img/selectWidgetEnter.png"));
-    tab->setIcon(QIcon(icon));
-}
-
 void RepairWidgetForm::onGoToPageFun()
 {
-    setTabLook(ui->pushButton01, false);
-    setTabLook(ui->pushButton02, false);
     const int page = nameIndex(sender());
-    if (page < 0)
+    if (page < 0) {
+        m_tabLooks.select(nullptr);
         return;
-    if (page == 0)
-        setTabLook(ui->pushButton01, true);
-    else if (page == 1)
-        setTabLook(ui->pushButton02, true);
+    }
+    m_tabLooks.select(page == 0 ? ui->pushButton01 : page == 1 ? ui->pushButton02 : nullptr);
     ui->stackedWidget->setCurrentIndex(page);
 }
 

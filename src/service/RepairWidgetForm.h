@@ -1,10 +1,11 @@
 #pragma once
 
+#include "shell/TabLooks.h"
+
 #include <QWidget>
 
 namespace Ui { class RepairWidgetForm; }
 class QMouseEvent;
-class QPushButton;
 class ReportWidgetForm;
 class SelectWidgetForm;
 
@@ -30,9 +31,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    void setTabLook(QPushButton* tab, bool selected);
-
     Ui::RepairWidgetForm* ui;
     ReportWidgetForm* reportForm;
     SelectWidgetForm* selectForm;
+    TabLooks m_tabLooks;
 };

@@ -1,4 +1,5 @@
 #include "Common/DataManager.h"
+#include "UsbManage/DeviceCommands.h"
 #include "UsbManage/ProtocolClock.h"
 #include "devicepages/InputShowListForm.h"
 #include "devicepages/InputWidgetForm.h"
@@ -151,6 +152,61 @@ private slots:
         QCOMPARE(bytesOf(std::vector<std::uint8_t>(got.order.begin(), got.order.begin() + 5)),
                  QByteArray::fromHex("808182837f"));
         QCOMPARE(got.commits, 1);
+    }
+
+    // A refresh that the transmitter stops answering part-way leaves the list as far as it was
+    // read, in slot order. The page's boxes are built anew from that list, and the export writes
+    // the model whose box was ticked, taken by its slot: the old boxes over the shorter list had
+    // the export save the model at the ticked box's position instead.
+    void aFailedRefreshExportsWhatWasTicked()
+    {
+        // Slots 0..5, shown in another order than their slots: 1, 4, 0, 2, 3, 5.
+        auto tx = SimModels::make(0x5750, {6, 0x100, 0, 0});
+        for (int slot : {1, 4, 0, 2, 3, 5})
+            tx->modelStore.store(slot, SimModels::modelName(slot), std::uint8_t(slot * 13 + 1));
+        DeviceAttach::attach(tx, Row5750);
+        QDevicesWidgetForm devices(nullptr);
+        ModalDriver driver;
+        ModalDriver::runFlow([&] { buttonOf(&devices, "pushButton02")->click(); });
+        ModalDriver::runFlow([&] { buttonOf(stack(&devices)->currentWidget(), "pushButton")->click(); });
+        OutPutWidgetForm* list = devices.exportListPage;
+        QCOMPARE(stack(&devices)->currentIndex(), 3);
+        QCOMPARE(list->modelBoxes.at(0)->text(), QString("Model 1"));
+
+        // Names of slots 3 and up go unanswered during the refresh.
+        const SimTransmitter::Handler names = tx->handler(CmdModelName);
+        tx->setHandler(CmdModelName, [names](SimTransmitter& t, const SimRequest& request, SimReply& reply) {
+            names(t, request, reply);
+            if (request.param[0] == DirRead && request.param[1] >= 3)
+                reply.send = false;
+        });
+        ModalDriver::runFlow([&] { buttonOf(list, "pushButton_2")->click(); });
+        tx->setHandler(CmdModelName, names);
+        QCOMPARE(driver.boxTexts.last(), QString("未接收到遥控器返回数据，等待超时!"));
+        QCOMPARE(stack(&devices)->currentIndex(), 3);
+
+        QStringList shown;
+        QCheckBox* modelOne = nullptr;
+        for (QCheckBox* box : list->modelBoxes) {
+            if (box->isHidden())
+                continue;
+            shown << box->text();
+            if (box->text() == "Model 1")
+                modelOne = box;
+        }
+        QCOMPARE(shown, QStringList({"Model 0", "Model 1", "Model 2"}));
+        QVERIFY(modelOne && !modelOne->isChecked());
+        modelOne->click();
+        const QString path = m_files.filePath("after-failed-refresh.kqmdl");
+        driver.thenFile(path);
+        ModalDriver::runFlow([&] { buttonOf(list, "pushButton")->click(); });
+        QCOMPARE(driver.boxTexts.last(), QString("导出模型文件成功"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        QCOMPARE(written.size(), 0x100 + 1104);
+        std::lock_guard<std::mutex> lock(tx->mutex());
+        QCOMPARE(written.left(0x100), bytesOf(tx->modelStore.models[1]));
     }
 
     // A file that the check refused, or that the user declined, cannot be imported afterwards.

@@ -8,6 +8,7 @@
 #include "account/QHomeWidgetForm.h"
 #include "devicepages/QDevicesWidgetForm.h"
 #include "devicepages/UpdateWidgetForm.h"
+#include "service/RepairWidgetForm.h"
 #include "shell/MainWidget.h"
 #include "shell/ProgramEnd.h"
 #include "support/MessageBoxAnswerer.h"
@@ -29,6 +30,25 @@
 #include <QtTest>
 
 #include <memory>
+
+// Counts the style changes (a new style sheet re-polishes the widget) of the objects it watches.
+class StyleChanges : public QObject
+{
+public:
+    void watch(QObject* object) { object->installEventFilter(this); }
+    int of(QObject* object) const { return m_counts.value(object); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++m_counts[watched];
+        return false;
+    }
+
+private:
+    QHash<QObject*, int> m_counts;
+};
 
 // The main window's page switching with the simulated transmitter: every switch, menu entry,
 // log-out and close sends the normal-mode command (after a running device job), the devices
@@ -94,6 +114,57 @@ private slots:
         SplashRun::closeMainWindows();
         DataManager::GetInstance()->isOverseas = false;
         m_home.reset();
+    }
+
+    // Switching pages leaves a tab alone unless its state changes, and each state of a tab always
+    // shows the same icon: restyling every tab on every switch, with new icons each time, kept
+    // filling the pixmap cache and made memory grow with every switch.
+    void tabsAreRestyledOnlyWhenTheirStateChanges()
+    {
+        SimLink link(20);
+        {
+            std::lock_guard<std::mutex> lock(link.tx->mutex());
+            link.tx->receiver.linked = false;  // the export tab's receiver check passes
+        }
+        MainWidget window;
+        window.show();
+        QList<QPushButton*> tabs;
+        for (const char* name : {"pushButton01", "pushButton02", "pushButton03"})
+            tabs << window.devicesPage->findChild<QPushButton*>(name);
+        for (const char* name : {"pushButton01", "pushButton02"})
+            tabs << window.repairPage->findChild<QPushButton*>(name);
+        StyleChanges changes;
+        QHash<QPushButton*, qint64> firstIcons;
+        for (QPushButton* tab : tabs) {
+            changes.watch(tab);
+            firstIcons[tab] = tab->icon().cacheKey();
+        }
+        const auto iconsAsFirst = [&] {
+            for (QPushButton* tab : tabs) {
+                if (tab->icon().cacheKey() != firstIcons.value(tab))
+                    return false;
+            }
+            return true;
+        };
+
+        for (int round = 0; round < 3; ++round) {
+            for (int page : {2, 3, 4, 0})
+                button(window, page)->click();
+        }
+        for (QPushButton* tab : tabs)
+            QCOMPARE(changes.of(tab), 0);
+        QVERIFY(iconsAsFirst());
+
+        // Away and back: the two tabs involved change twice each and wear their first icons again.
+        button(window, 2)->click();
+        tabs.at(4)->click();
+        tabs.at(3)->click();
+        tabs.at(1)->click();
+        tabs.at(0)->click();
+        const QList<int> expected{2, 2, 0, 2, 2};
+        for (int i = 0; i < tabs.size(); ++i)
+            QCOMPARE(changes.of(tabs.at(i)), expected.at(i));
+        QVERIFY(iconsAsFirst());
     }
 
     void pageButtonsSwitchAndReturnToNormalMode_data()
