@@ -22,6 +22,7 @@
 // (comma-separated, e.g. export-import,wait-box), all when absent.
 #include "Common/DataManager.h"
 #include "InitForm.h"
+#include "UsbManage/DeviceJobs.h"
 #include "account/QHomeWidgetForm.h"
 #include "devicepages/DevicePages.h"
 #include "devicepages/InputShowListForm.h"
@@ -31,7 +32,6 @@
 #include "devicepages/ProgressForm.h"
 #include "devicepages/QDevicesWidgetForm.h"
 #include "service/RepairWidgetForm.h"
-#include "UsbManage/DeviceJobs.h"
 #include "shell/MainWidget.h"
 #include "shell/ShowGifWidget.h"
 #include "shell/ShowToopTipsForm.h"
