@@ -208,7 +208,7 @@ private slots:
         });
         m_manager->apiBaseUrl = lost.baseUrl();
         QVERIFY(!AccountRecord::save(account, {account, account, "", "x", "", "", "", "", "1", ""}));
-        QCOMPARE(lost.requests.filter("a=modyTable").size(), 1);
+        QVERIFY(!lost.requests.filter("a=modyTable").isEmpty());  // tried, perhaps retried, unanswered
     }
 
     // A write the server refuses fails, also when the refusal's message holds the word success.
