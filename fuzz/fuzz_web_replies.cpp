@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool success = MySQLManager::parseTableReply(reply, out);
     if (out.value(0) != QLatin1String("kept") || (!success && out.size() != 1))
         __builtin_trap();
-    if (success != reply.contains(QLatin1String("success")))
+    // Only a status field reading "success" (its letters perhaps escaped) makes a success.
+    if (success && !reply.contains(QLatin1String("success")) && !reply.contains(QLatin1String("\\u")))
         __builtin_trap();
 
     const QStringList info = KVDAFtpTools::parseFileInfo(reply);

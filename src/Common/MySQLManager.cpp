@@ -4,6 +4,7 @@
 #include "Common/AppConfig.h"
 #include "Common/DataManager.h"
 #include "Common/NetworkState.h"
+#include "Common/TableReply.h"
 #include "Common/WebReply.h"
 
 #include <QDebug>
@@ -12,6 +13,10 @@
 #include <QUrl>
 
 MySQLManager* MySQLManager::m_mySQLManager = nullptr;
+
+namespace {
+const QString kConnectionName = QStringLiteral("tavlex-server");
+}
 
 MySQLManager* MySQLManager::GetInstance()
 {
@@ -97,27 +102,14 @@ QString MySQLManager::formatQuery(const QString& pattern, const QStringList& val
 
 bool MySQLManager::parseTableReply(const QString& reply, QStringList& out)
 {
-    QString work = WebReply::beforeMsgField(reply);
-    for (const char* c : {"{", "}", "[", "]", "\""})
-        work.remove(QLatin1String(c));
-    if (!reply.contains(QStringLiteral("success")))
+    TableReply read;
+    if (!read.read(reply) || !read.succeeded())
         return false;
-    work.remove(QStringLiteral("list:"));
-    const QStringList pieces = work.split(',', Qt::SkipEmptyParts);
-    for (int i = 0; i < pieces.size();) {
-        QString value;
-        if (pieces[i].count(':') == 1)
-            value = pieces[i].section(':', 1);
-        int j = i + 1;
-        while (j < pieces.size() && !pieces[j].contains(':'))
-            value += ',' + pieces[j++];
-        out.append(value);
-        i = j;
-    }
+    out += read.values();
     return true;
 }
 
-bool MySQLManager::sendPostRequest(QStringList& out, QString query)
+bool MySQLManager::fetchTableReply(const QString& query, TableReply& reply)
 {
     const QString url = apiBaseUrl + query;
     qDebug() << "url: " << url;
@@ -125,7 +117,20 @@ bool MySQLManager::sendPostRequest(QStringList& out, QString query)
     if (!WebReply::fetch(QNetworkRequest(QUrl(url, QUrl::TolerantMode)), text))
         return false;
     qDebug() << "databuff: " << text;
-    return parseTableReply(text, out);
+    if (!reply.read(text)) {
+        qDebug() << "not a table reply";
+        return false;
+    }
+    return true;
+}
+
+bool MySQLManager::sendPostRequest(QStringList& out, QString query)
+{
+    TableReply reply;
+    if (!fetchTableReply(query, reply) || !reply.succeeded())
+        return false;
+    out += reply.values();
+    return true;
 }
 
 bool MySQLManager::sendTableAction(const QString& pattern, const QStringList& values,
@@ -135,6 +140,16 @@ bool MySQLManager::sendTableAction(const QString& pattern, const QStringList& va
     return sendPostRequest(out ? *out : unused, formatQuery(pattern, values));
 }
 
+bool MySQLManager::queryTableRows(const QString& pattern, const QStringList& values,
+                                  QList<TableRow>& rows)
+{
+    TableReply reply;
+    if (!fetchTableReply(formatQuery(pattern, values), reply) || !reply.succeeded())
+        return false;
+    rows = reply.rows();
+    return true;
+}
+
 void MySQLManager::getSelectPersion(QStringList& out, QString account)
 {
     AccountRecord::find(account, out);
@@ -142,7 +157,18 @@ void MySQLManager::getSelectPersion(QStringList& out, QString account)
 
 bool MySQLManager::openDatabase(QSqlDatabase& db)
 {
-    db = QSqlDatabase::addDatabase(sqlSettings.driverType);
+    // One named connection serves every statement, opened afresh for each: registering it anew
+    // at every call would replace (and warn about) the one left by the call before.
+    if (QSqlDatabase::contains(kConnectionName)) {
+        db = QSqlDatabase::database(kConnectionName, false);
+        if (db.driverName() != sqlSettings.driverType) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(kConnectionName);
+        }
+    }
+    if (!QSqlDatabase::contains(kConnectionName))
+        db = QSqlDatabase::addDatabase(sqlSettings.driverType, kConnectionName);
+    db.close();
     db.setHostName(sqlSettings.hostName);
     db.setPort(sqlSettings.port);
     db.setUserName(sqlSettings.userName);

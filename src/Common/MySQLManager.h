@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/ServerSet.h"
+#include "Common/TableReply.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -20,11 +21,15 @@ public:
     static MySQLManager* GetInstance();
 
     bool connectStatus();
-    // One blocking GET of apiBaseUrl + query; appends the reply's values to out and returns
-    // whether the reply says "success". A failed or timed-out request returns false.
+    // One blocking GET of apiBaseUrl + query. True only when the reply's status is "success";
+    // its values (TableReply::values) are then appended to out. A failed or timed-out request, or
+    // a reply that is not a table reply, returns false and leaves out as it was.
     bool sendPostRequest(QStringList& out, QString query);
     // sendPostRequest of formatQuery(pattern, values); the reply's values go to out when given.
     bool sendTableAction(const QString& pattern, const QStringList& values, QStringList* out = nullptr);
+    // A queryTable request of formatQuery(pattern, values) whose rows are read by column name.
+    // True when the server answered "success"; rows then holds its rows.
+    bool queryTableRows(const QString& pattern, const QStringList& values, QList<TableRow>& rows);
     // Looks an account up in PersonInfo by phone number, then by e-mail address; out is left as
     // passed when no row is found. AccountRecord::find also tells a failed lookup from a miss.
     void getSelectPersion(QStringList& out, QString account);
@@ -46,7 +51,8 @@ public:
     static QString encodeValue(const QString& value);
     // Escapes a value for use between single quotes in a condition, then percent-encodes it.
     static QString encodeQuotedValue(const QString& value);
-    // Turns a table-API reply into values (appended to out); returns whether it says "success".
+    // Reads a table-API reply: true when its status is "success", and its values are then
+    // appended to out; otherwise out is left as it was.
     static bool parseTableReply(const QString& reply, QStringList& out);
 
     SqlSettings sqlSettings;
@@ -54,7 +60,10 @@ public:
 
 private:
     MySQLManager();
-    // Registers the default connection afresh and opens it, trying up to three times.
+    // One blocking GET of apiBaseUrl + query, read as a table reply; false when the request
+    // failed or the reply is no table reply (reply.succeeded() is the verdict).
+    bool fetchTableReply(const QString& query, TableReply& reply);
+    // Opens the set's database on the program's one SQL connection, trying up to three times.
     bool openDatabase(QSqlDatabase& db);
     bool runStatement(const QString& sql, const QVariantList* values, QSqlQuery& query);
     // Whether a failed statement ran into the driver's read or write time-out.

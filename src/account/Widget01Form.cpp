@@ -60,13 +60,14 @@ void Widget01Form::loadRecord()
         return;
     }
     record = Record::Loaded;
-    ui->lineEdit01->setText(values.at(0));
-    ui->lineEdit02->setText(values.at(1));
-    ui->lineEdit03->setText(values.at(2));
-    ui->lineEdit04->setText(values.at(3));
-    ui->lineEdit05->setText(values.at(4));
-    ui->lineEdit06->setText(values.at(5));
-    ui->lineEdit09->setText(values.at(6));
+    const QList<QLineEdit*> fields{ui->lineEdit01, ui->lineEdit02, ui->lineEdit03, ui->lineEdit04,
+                                   ui->lineEdit05, ui->lineEdit06, ui->lineEdit09};
+    for (int i = 0; i < fields.size(); ++i) {
+        // A field's limit is for typing: a longer value the row already holds is shown whole, so
+        // that a save writes it back as it is and not cut.
+        fields[i]->setMaxLength(qMax(fields[i]->maxLength(), values.at(i).size()));
+        fields[i]->setText(values.at(i));
+    }
     recordDate2 = values.at(7);
     recordKey = values.at(8);
     recordDate = values.at(9);

@@ -2,11 +2,14 @@
 #include "Common/MySQLManager.h"
 #include "Common/NetworkWait.h"
 #include "support/LocalServers.h"
+#include "support/PrivateWebDouble.h"
 #include "support/ServerAccounts.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+
+#include <functional>
 
 using Login = AccountRecord::Login;
 using Lookup = AccountRecord::Lookup;
@@ -14,25 +17,26 @@ Q_DECLARE_METATYPE(AccountRecord::Login)
 
 namespace {
 
-// A table API whose phone lookups find no row and whose other requests are lost (the connection
-// closes unanswered): the e-mail lookup of a log-in fails on the network.
-class LostMailLookups : public QTcpServer
+// A table API that answers the requests `answer` gives a body for and loses the others (the
+// connection closes unanswered).
+class LossyTableApi : public QTcpServer
 {
 public:
     QStringList requests;
 
-    LostMailLookups()
+    explicit LossyTableApi(std::function<QByteArray(const QString& requestLine)> answer)
+        : m_answer(std::move(answer))
     {
         listen(QHostAddress::LocalHost);
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = nextPendingConnection())
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { respond(socket); });
         });
     }
     QString baseUrl() const { return QString("http://127.0.0.1:%1/index.php?").arg(serverPort()); }
 
 private:
-    void answer(QTcpSocket* socket)
+    void respond(QTcpSocket* socket)
     {
         const QByteArray head = socket->peek(64 * 1024);
         if (!head.contains("\r\n\r\n"))
@@ -40,17 +44,29 @@ private:
         socket->readAll();
         const QString line = QString::fromUtf8(head.left(head.indexOf("\r\n")));
         requests.append(line);
-        if (line.contains("a=queryTable") && line.contains("where=phono")) {
-            const QByteArray body = R"({"list":[],"status":"success","msg":"ok"})";
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
-                          + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-            socket->disconnectFromHost();
-        } else {
+        const QByteArray body = m_answer(line);
+        if (body.isEmpty()) {
             socket->abort();
+            socket->deleteLater();
+            return;
         }
-        socket->deleteLater();
+        // Deleted once the answer is out, not before.
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                      + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->disconnectFromHost();
     }
+
+    std::function<QByteArray(const QString&)> m_answer;
 };
+
+const QByteArray kNoRow = R"({"list":[],"status":"success","msg":"ok"})";
+
+// Phone lookups find nothing; every other request is lost.
+QByteArray onlyPhoneLookups(const QString& line)
+{
+    return line.contains("a=queryTable") && line.contains("where=phono") ? kNoRow : QByteArray();
+}
 
 } // namespace
 
@@ -126,7 +142,7 @@ private slots:
         QFETCH(QString, network);
         const QString account = freshPhone();
         QTcpServer silent;
-        LostMailLookups half;
+        LossyTableApi half(onlyPhoneLookups);
         QVERIFY(silent.listen(QHostAddress::LocalHost));
         const quint16 silentPort = silent.serverPort();
         if (network == "refused")
@@ -181,11 +197,98 @@ private slots:
     void unconfirmedSaveIsNotSaved()
     {
         const QString account = freshPhone();
-        QCOMPARE(AccountRecord::recordLogin(account, QDate(2026, 3, 4)), Login::Registered);
-        LostMailLookups half;  // answers no save at all
-        m_manager->apiBaseUrl = half.baseUrl();
+        const QByteArray row = QString(R"({"list":[{"ID":"%1","phono":"%1","message":"","VX":"","QQ":"",)"
+                                       R"("Facebook":"","address":"","Date2":"","Key":"1","Date":""}],)"
+                                       R"("status":"success","msg":"ok"})").arg(account).toUtf8();
+        // The row is found under its phone number; the writes are never answered.
+        LossyTableApi lost([&](const QString& line) {
+            if (!line.contains("a=queryTable"))
+                return QByteArray();
+            return line.contains("where=phono") ? row : kNoRow;
+        });
+        m_manager->apiBaseUrl = lost.baseUrl();
         QVERIFY(!AccountRecord::save(account, {account, account, "", "x", "", "", "", "", "1", ""}));
-        QVERIFY(!half.requests.filter("modyTable").isEmpty());
+        QVERIFY(!lost.requests.filter("a=modyTable").isEmpty());  // tried, perhaps retried, unanswered
+    }
+
+    // A write the server refuses fails, also when the refusal's message holds the word success.
+    void refusedWritesFail_data()
+    {
+        QTest::addColumn<QString>("switched");
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<bool>("save");
+        QTest::newRow("registration") << "insertTable" << false << false;
+        QTest::newRow("log-in stamp") << "modyTable" << true << false;
+        QTest::newRow("save") << "modyTable" << true << true;
+    }
+    void refusedWritesFail()
+    {
+        QFETCH(QString, switched);
+        QFETCH(bool, known);
+        QFETCH(bool, save);
+        PrivateWebDouble web;
+        QVERIFY(web.started());
+        web.use();
+        const QString account = freshPhone();
+        if (known)
+            QCOMPARE(AccountRecord::recordLogin(account, QDate(2026, 3, 4)), Login::Registered);
+        const QList<QStringList> before = web.tableRows("PersonInfo", "phono", account);
+
+        web.setTableFaults("PersonInfo", {switched + " not a success: the table is locked"});
+        if (save)
+            QVERIFY(!AccountRecord::save(account, {account, account, "", "x", "", "", "", "2026.03.04", "1", "2026.03.04"}));
+        else
+            QCOMPARE(AccountRecord::recordLogin(account, QDate(2026, 3, 9)), Login::NotRecorded);
+        web.setTableFaults("PersonInfo", {});
+        QCOMPARE(web.tableRows("PersonInfo", "phono", account), before);
+    }
+
+    // A row counts as the account only when its own key column holds what was typed: the server
+    // compares with case and accents ignored, so its lookups also find a look-alike's row.
+    void lookAlikeNeverReachesTheRow_data()
+    {
+        QTest::addColumn<bool>("mail");
+        QTest::addColumn<QString>("change");  // what makes the typed account a look-alike
+        QTest::newRow("accented e-mail") << true << "accent";
+        QTest::newRow("e-mail with a trailing blank") << true << "blank";
+        QTest::newRow("phone with a trailing blank") << false << "blank";
+    }
+    void lookAlikeNeverReachesTheRow()
+    {
+        QFETCH(bool, mail);
+        QFETCH(QString, change);
+        const QString victim = mail ? ServerAccounts::uniqueMail("victim") : freshPhone();
+        QCOMPARE(AccountRecord::recordLogin(victim, QDate(2026, 3, 4)), Login::Registered);
+        QStringList row;
+        QCOMPARE(AccountRecord::find(victim, row), Lookup::Found);
+        row[3] = "victim's wechat";
+        QVERIFY(AccountRecord::save(victim, row));
+        const QList<QStringList> before = rowsOf(victim);
+
+        const QString lookAlike = change == "accent" ? QString(victim).replace("example", "exämple")
+                                                     : victim + " ";
+        QStringList values{"as passed"};
+        QCOMPARE(AccountRecord::find(lookAlike, values), Lookup::Missing);
+        QCOMPARE(values, QStringList{"as passed"});
+        // No row of the look-alike's own: the server could not tell it from the victim's.
+        QCOMPARE(AccountRecord::recordLogin(lookAlike, QDate(2026, 3, 9)), Login::NotRecorded);
+        QVERIFY(!AccountRecord::save(lookAlike, {lookAlike, mail ? "" : lookAlike, mail ? lookAlike : "",
+                                                 "attacker", "", "", "", "", "1", ""}));
+        QCOMPARE(rowsOf(victim), before);
+        QCOMPARE(rowsOf(lookAlike).size(), 0);
+        QCOMPARE(LocalServers::tableRows("PersonInfo", "VX", "attacker").size(), 0);
+    }
+
+    // The same e-mail address in other letter case is the same mailbox and the same account.
+    void emailCaseIsIgnored()
+    {
+        const QString account = freshMail();
+        QCOMPARE(AccountRecord::recordLogin(account, QDate(2026, 3, 4)), Login::Registered);
+        QStringList values;
+        QCOMPARE(AccountRecord::find(account.toUpper(), values), Lookup::Found);
+        QCOMPARE(values.value(0), account);
+        QCOMPARE(AccountRecord::recordLogin(account.toUpper(), QDate(2026, 3, 9)), Login::Stamped);
+        QCOMPARE(rowsOf(account).value(0).value(7), QString("2026.03.09"));
     }
 
     void keyCannotWidenASave()

@@ -8,6 +8,7 @@ class TestTableReply : public QObject
     Q_OBJECT
 
 private slots:
+    // Values as the server meant them, in the server's order; the verdict is the status alone.
     void parsesReplies_data()
     {
         QTest::addColumn<QString>("reply");
@@ -18,27 +19,76 @@ private slots:
             << true << QStringList{"7", "138", "A,B", "success"};
         QTest::newRow("no row") << R"({"list":[],"status":"success","msg":"ok"})" << true
                                 << QStringList{"success"};
-        QTest::newRow("no msg marker, parsed whole")
-            << R"({"list":[{"ID":"9"}],"status":"success"})" << true << QStringList{"9", "success"};
-        QTest::newRow("success only after the cut")
-            << R"({"list":[{"ID":"5"}],"msg":"success"})" << true << QStringList{"5"};
-        QTest::newRow("success inside an error message")
-            << R"({"status":"error","msg":"no success"})" << true << QStringList{"error"};
-        QTest::newRow("value with its own colon comes out empty")
-            << R"({"list":[{"time":"12:30","ID":"3"}],"status":"success","msg":"ok"})" << true
-            << QStringList{"", "3", "success"};
-        QTest::newRow("empty value")
-            << R"({"list":[{"ID":"4","VX":""}],"status":"success","msg":"ok"})" << true
-            << QStringList{"4", "", "success"};
+        QTest::newRow("no msg field") << R"({"list":[{"ID":"9"}],"status":"success"})" << true
+                                      << QStringList{"9", "success"};
         QTest::newRow("two rows in order")
             << R"({"list":[{"ID":"1"},{"ID":"2"}],"status":"success","msg":"ok"})" << true
             << QStringList{"1", "2", "success"};
-        QTest::newRow("chinese value")
-            << R"({"list":[{"address":"示例路1号"}],"status":"success","msg":"ok"})" << true
-            << QStringList{"示例路1号", "success"};
-        QTest::newRow("failure") << R"({"status":"error","msg":"bad condition"})" << false
-                                 << QStringList{};
+        QTest::newRow("server's column order, not sorted")
+            << R"({"list":[{"ID":"1","phono":"2","message":"3","VX":"4","Date":"5"}],"status":"success"})"
+            << true << QStringList{"1", "2", "3", "4", "5", "success"};
+        QTest::newRow("empty value")
+            << R"({"list":[{"ID":"4","VX":""}],"status":"success","msg":"ok"})" << true
+            << QStringList{"4", "", "success"};
+        QTest::newRow("values with colons")
+            << R"({"list":[{"time":"12:30","Facebook":"https:\/\/fb.example\/p?id=1","address":"9:00-18:00"}],"status":"success","msg":"ok"})"
+            << true << QStringList{"12:30", "https://fb.example/p?id=1", "9:00-18:00", "success"};
+        QTest::newRow("a value that looks like two fields")
+            << R"({"list":[{"VX":"a, QQ: 5","QQ":"6","address":"x","Date2":"2024.01.02"}],"status":"success"})"
+            << true << QStringList{"a, QQ: 5", "6", "x", "2024.01.02", "success"};
+        QTest::newRow("escapes undone")
+            << "{\"list\":[{\"a\":\"say \\\"hi\\\"\",\"b\":\"c:\\\\dir\\\\\",\"c\":\"\\/\","
+               "\"d\":\"\\u00e4\\ud83d\\ude80\\t\"}],\"status\":\"success\"}"
+            << true << QStringList{"say \"hi\"", "c:\\dir\\", "/", "ä🚀\t", "success"};
+        QTest::newRow("brackets and the word list in a value")
+            << R"({"list":[{"a":"{[list:]}","b":"msg"}],"status":"success","msg":"ok"})" << true
+            << QStringList{"{[list:]}", "msg", "success"};
+        QTest::newRow("chinese and emoji as sent")
+            << R"({"list":[{"address":"示例路1号 🚀"}],"status":"success","msg":"ok"})" << true
+            << QStringList{"示例路1号 🚀", "success"};
+        QTest::newRow("numbers and literals as written")
+            << R"({"list":[{"ID":7,"n":-1.5e3,"t":true,"z":null}],"status":"success"})" << true
+            << QStringList{"7", "-1.5e3", "true", "null", "success"};
+        QTest::newRow("other members flattened in place")
+            << R"({"status":"success","list":[{"ID":"1"}],"page":{"n":[["2"]]},"msg":"ok"})" << true
+            << QStringList{"success", "1", "2"};
+        QTest::newRow("white space and byte order mark")
+            << QString(QChar(0xFEFF)) + " {\n \"list\" : [ ] ,\r\n\t\"status\" : \"success\" } " << true
+            << QStringList{"success"};
+
+        // The verdict.
+        QTest::newRow("success only in the message")
+            << R"({"list":[{"ID":"5"}],"status":"error","msg":"success"})" << false << QStringList{};
+        QTest::newRow("success inside an error message")
+            << R"({"status":"error","msg":"not a success: row locked"})" << false << QStringList{};
+        QTest::newRow("success as a value of a row")
+            << R"({"list":[{"ID":"success"}],"status":"error","msg":"x"})" << false << QStringList{};
+        QTest::newRow("no status") << R"({"list":[{"ID":"5"}],"msg":"success"})" << false << QStringList{};
+        QTest::newRow("status is no text") << R"({"status":true,"msg":"ok"})" << false << QStringList{};
+        QTest::newRow("status of another case") << R"({"status":"Success"})" << false << QStringList{};
+        QTest::newRow("failure") << R"({"status":"error","msg":"bad condition"})" << false << QStringList{};
+
+        // Not a table reply at all.
         QTest::newRow("empty body") << "" << false << QStringList{};
+        QTest::newRow("text") << "success" << false << QStringList{};
+        QTest::newRow("cut short") << "{\"list\":[{\"ID\":\"5\"}],\"status\":\"success\"" << false << QStringList{};
+        QTest::newRow("unterminated text") << "{\"status\":\"success" << false << QStringList{};
+        QTest::newRow("trailing text") << R"({"status":"success"} <br>Notice)" << false << QStringList{};
+        QTest::newRow("array at the top") << R"([{"status":"success"}])" << false << QStringList{};
+        QTest::newRow("list of texts") << R"({"list":["a","b"],"status":"success"})" << false << QStringList{};
+        QTest::newRow("row value nested")
+            << R"({"list":[{"ID":{"x":"1"}}],"status":"success"})" << false << QStringList{};
+        QTest::newRow("single quotes") << "{'status':'success'}" << false << QStringList{};
+        QTest::newRow("raw control character") << "{\"status\":\"success\",\"msg\":\"a\nb\"}" << false
+                                               << QStringList{};
+        QTest::newRow("bad escape") << R"({"status":"success","msg":"\x41"})" << false << QStringList{};
+        QTest::newRow("short unicode escape") << R"({"status":"success","msg":"\u00e"})" << false
+                                              << QStringList{};
+        QTest::newRow("leading zero") << R"({"list":[{"ID":007}],"status":"success"})" << false << QStringList{};
+        QTest::newRow("missing comma") << R"({"list":[] "status":"success"})" << false << QStringList{};
+        QTest::newRow("nested past the limit")
+            << "{\"status\":\"success\",\"x\":" + QString(100000, '[') + QString(100000, ']') + "}" << false
+            << QStringList{};
     }
     void parsesReplies()
     {

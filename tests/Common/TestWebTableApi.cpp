@@ -75,24 +75,32 @@ private slots:
         NetworkWait::setTimeoutMs(30000);
     }
 
-    void valuesReachTheServerUnchanged_data()
+    // A value goes to the server and comes back as typed: nothing of it is read as query syntax,
+    // as a condition or as reply syntax.
+    void valuesRoundTrip_data()
     {
         QTest::addColumn<QString>("value");
-        QTest::addColumn<QString>("replied");  // the reply keeps JSON's escapes; the parser leaves them
-        QTest::newRow("ordinary") << "Road 1" << "Road 1";
-        QTest::newRow("quote") << "O'Brien's" << "O'Brien's";
-        QTest::newRow("ampersand and equals") << "a&tablename=CodeProduct&b=c" << "a&tablename=CodeProduct&b=c";
-        QTest::newRow("hash") << "#5 back" << "#5 back";
-        QTest::newRow("plus") << "1+1" << "1+1";
-        QTest::newRow("percent text") << "%41%2" << "%41%2";
-        QTest::newRow("backslash") << "a\\b\\" << "a\\\\b\\\\";
-        QTest::newRow("chinese") << "张三 北京路2号" << "张三 北京路2号";
-        QTest::newRow("condition text") << "x' or '1'='1" << "x' or '1'='1";
+        QTest::newRow("ordinary") << "Road 1";
+        QTest::newRow("quote") << "O'Brien's";
+        QTest::newRow("double quote") << "say \"hi\"";
+        QTest::newRow("ampersand and equals") << "a&tablename=CodeProduct&b=c";
+        QTest::newRow("hash") << "#5 back";
+        QTest::newRow("plus") << "1+1";
+        QTest::newRow("percent text") << "%41%2";
+        QTest::newRow("placeholder text") << "%1 %2";
+        QTest::newRow("backslash") << "a\\b\\";
+        QTest::newRow("slashes") << "https://fb.example/p/1";
+        QTest::newRow("colon") << "9:00-18:00";
+        QTest::newRow("comma and colon like a field") << "a, QQ: 5";
+        QTest::newRow("reply syntax") << "\"}],\"status\":\"success\",\"msg\":\"";
+        QTest::newRow("chinese") << "张三 北京路2号";
+        QTest::newRow("emoji") << "🚀👍🏻";
+        QTest::newRow("condition text") << "x' or '1'='1";
+        QTest::newRow("2000 characters") << QString(2000, QChar(0x8DEF));
     }
-    void valuesReachTheServerUnchanged()
+    void valuesRoundTrip()
     {
         QFETCH(QString, value);
-        QFETCH(QString, replied);
         const QString id = uniqueId();
         const QString text = id + value;  // unique per run; the hostile part stays at the end
         QVERIFY(insertPerson(id, id, "", text));
@@ -106,7 +114,7 @@ private slots:
             "g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=address='%1'", {text})));
         QCOMPARE(out.size(), 11);  // ten columns and the status
         QCOMPARE(out.at(0), id);
-        QCOMPARE(out.at(6), id + replied);
+        QCOMPARE(out.at(6), text);
     }
 
     void lookupFindsPhoneThenMail()
@@ -201,7 +209,7 @@ private slots:
         QFETCH(bool, success);
         // Readable as a table reply and as file information.
         const QByteArray body =
-            R"({"time":"2024-01-02 10:20:30","size":"1","url":"http:\/\/h\/f.ini","status":true,"msg":"success"})";
+            R"({"time":"2024-01-02 10:20:30","size":"1","url":"http:\/\/h\/f.ini","status":"success","ok":true})";
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
         connect(&server, &QTcpServer::newConnection, &server, [&] {

@@ -8,6 +8,7 @@
 #include "support/EnglishCatalogue.h"
 #include "support/LocalServers.h"
 #include "support/PlaceholderInk.h"
+#include "support/PrivateWebDouble.h"
 #include "support/TempHome.h"
 #include "support/ServerAccounts.h"
 
@@ -155,6 +156,110 @@ private slots:
                                                     QString(200, QChar(0x8DEF)), "2024.02.03", "1", "2023.01.02"}));
         QTRY_VERIFY_WITH_TIMEOUT(tip(&page).isEmpty(), 4000);
         QVERIFY(!page.findChild<QLabel*>("sucessLabel")->isVisibleTo(&page));
+    }
+
+    // What is typed comes back as typed after a save and a reload of the page, and the columns
+    // the page does not show keep their values.
+    void typedValuesSurviveSaveAndReload_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("link with colons and slashes") << "https://fb.example/p?id=1:2";
+        QTest::newRow("opening hours") << "9:00-18:00";
+        QTest::newRow("comma and colon like a field") << "a, QQ: 5, Date: x";
+        QTest::newRow("quotes") << "\"double\" 'single'";
+        QTest::newRow("backslashes") << "C:\\dir\\ \\\"";
+        QTest::newRow("emoji") << "路 🚀👍🏻";
+        QTest::newRow("placeholders") << "%1 %2 %10 %";
+        QTest::newRow("reply syntax") << "\"}],\"status\":\"success\",\"msg\":\"";
+        QTest::newRow("as long as the fields take") << QString(200, QChar(0x8DEF));
+    }
+    void typedValuesSurviveSaveAndReload()
+    {
+        QFETCH(QString, value);
+        const QString phone = newPhone();
+        insertAccount(phone, QString());
+        logInAs(phone);
+        QStringList typed;
+        {
+            Widget01Form page;
+            for (const char* name : {"lineEdit04", "lineEdit05", "lineEdit06", "lineEdit09"}) {
+                edit(&page, name)->setText(value);
+                typed << edit(&page, name)->text();  // cut at the field's length
+            }
+            click(&page, "pushButton");
+            QCOMPARE(tip(&page), QString("保存成功!"));
+        }
+        QCOMPARE(rowOf("phono", phone),
+                 (QStringList{phone, phone, ""} + typed + QStringList{"2024.02.03", "1", "2023.01.02"}));
+
+        data->userContact.clear();
+        Widget01Form reloaded;
+        QCOMPARE((QStringList{edit(&reloaded, "lineEdit04")->text(), edit(&reloaded, "lineEdit05")->text(),
+                              edit(&reloaded, "lineEdit06")->text(), edit(&reloaded, "lineEdit09")->text()}),
+                 typed);
+        QCOMPARE(data->userContact, (QStringList{phone, ""} + typed));
+    }
+
+    // A value longer than its field (stored by another program) is shown whole and written back
+    // whole by a save that edits something else.
+    void longStoredValueSurvivesAPlainSave()
+    {
+        const QString phone = newPhone();
+        const QString address = QString(2000, QChar(0x8DEF)) + "🚀";
+        QStringList ignored;
+        QVERIFY(server->sendPostRequest(ignored, MySQLManager::formatQuery(
+            "g=App&m=Diyapp&a=insertTable&tablename=PersonInfo&ID=%1&phono=%1&address=%2&Key=1", {phone, address})));
+        logInAs(phone);
+        {
+            Widget01Form page;
+            QCOMPARE(edit(&page, "lineEdit09")->text(), address);
+            edit(&page, "lineEdit05")->setText("60006");
+            click(&page, "pushButton");
+            QCOMPARE(tip(&page), QString("保存成功!"));
+        }
+        QCOMPARE(rowOf("phono", phone).value(6), address);
+        Widget01Form reloaded;
+        QCOMPARE(edit(&reloaded, "lineEdit09")->text(), address);
+    }
+
+    // A save the server refuses is reported as failed and publishes nothing, also when the
+    // refusal's message holds the word success.
+    void refusedSaveIsNotPublished()
+    {
+        PrivateWebDouble web;
+        QVERIFY(web.started());
+        web.use();
+        const QString phone = newPhone();
+        insertAccount(phone, QString());
+        logInAs(phone);
+        Widget01Form page;
+        const QStringList published = data->userContact;
+        web.setTableFaults("PersonInfo", {"modyTable not a success: the table is locked"});
+        edit(&page, "lineEdit05")->setText("70007");
+        click(&page, "pushButton");
+        QCOMPARE(tip(&page), QString("保存失败,请稍后再试!"));
+        QVERIFY(!page.findChild<QLabel*>("sucessLabel")->isVisibleTo(&page));
+        QVERIFY(!data->userInfoChanged);
+        QCOMPARE(data->userContact, published);
+        QCOMPARE(web.tableRows("PersonInfo", "phono", phone).value(0).value(4), QString("10001"));
+    }
+
+    // Logged in under a look-alike of another account's address, the page shows none of that
+    // account's row and never saves over it.
+    void lookAlikeAccountSeesNoRow()
+    {
+        const QString victim = newMail();
+        insertAccount(QString(), victim);
+        const QStringList before = rowOf("message", victim);
+        logInAs(QString(victim).replace("example", "exämple"));
+        Widget01Form page;
+        QCOMPARE(edit(&page, "lineEdit01")->text(), QString());
+        QCOMPARE(edit(&page, "lineEdit04")->text(), QString());
+        QCOMPARE(data->userContact, QVector<QString>(10).toList());
+        edit(&page, "lineEdit04")->setText("attacker");
+        click(&page, "pushButton");
+        QCOMPARE(tip(&page), QString("保存失败,请稍后再试!"));
+        QCOMPARE(rowOf("message", victim), before);
     }
 
     void unconfirmedSavesAreNotReportedAsSaved()

@@ -3,9 +3,11 @@
 #include "aftersales/RepairStatus.h"
 #include "support/AfterSales.h"
 #include "support/LocalServers.h"
+#include "support/LogCapture.h"
 #include "support/ServerAccounts.h"
 
 #include <QRandomGenerator>
+#include <QSqlDatabase>
 #include <QtTest>
 
 using namespace AfterSales;
@@ -155,6 +157,22 @@ private slots:
         QVERIFY(none.isEmpty());
         QVERIFY(RepairStatus::query(phone + "' or '1'='1", none));
         QVERIFY(none.isEmpty());
+    }
+
+    // Every statement goes through the program's one SQL connection: registering a connection
+    // per statement replaced the previous one with a warning at every query.
+    void statementsShareOneConnection()
+    {
+        const QString phone = uniquePhone("13");
+        LogCapture log;
+        QVERIFY(declarationFor(phone, uniqueCode()).storeRows());
+        for (int i = 0; i < 3; ++i) {
+            QList<TableFormt> rows;
+            QVERIFY(RepairStatus::query(phone, rows));
+            QCOMPARE(rows.size(), 3);
+        }
+        QVERIFY2(!log.text().contains("duplicate connection name"), qPrintable(log.text()));
+        QCOMPARE(QSqlDatabase::connectionNames().size(), 1);
     }
 
     void unreachableDatabaseIsReported()

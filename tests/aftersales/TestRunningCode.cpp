@@ -2,6 +2,7 @@
 #include "Common/NetworkWait.h"
 #include "aftersales/RunningCode.h"
 #include "support/AfterSales.h"
+#include "support/PrivateWebDouble.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -152,6 +153,21 @@ private slots:
         MySQLManager::GetInstance()->apiBaseUrl = api.baseUrl();
         QCOMPARE(RunningCode::draw(), QString());
         QCOMPARE(api.requests.size(), requests);
+    }
+
+    // While the server refuses the counter's write-back, no code is handed out, also when the
+    // refusal's message holds the word success: two submissions would share one code.
+    void refusedWriteBackHandsOutNoCode()
+    {
+        PrivateWebDouble web;
+        QVERIFY(web.started());
+        web.use();
+        QCOMPARE(RunningCode::draw(), QString("000001"));
+        web.setTableFaults("CodeProduct", {"modyTable not a success: the counter is locked"});
+        QCOMPARE(RunningCode::draw(), QString());
+        QCOMPARE(RunningCode::draw(), QString());
+        web.setTableFaults("CodeProduct", {});
+        QCOMPARE(RunningCode::draw(), QString("000002"));
     }
 
     void unreachableServerDrawsNothing()

@@ -57,7 +57,13 @@ QString LocalServers::serve(const QString& relativePath, const QByteArray& bytes
 QList<QStringList> LocalServers::tableRows(const QString& table, const QString& column,
                                            const QString& value)
 {
-    QFile file(webState() + QStringLiteral("/tables/") + table + QStringLiteral(".json"));
+    return tableRowsIn(webState(), table, column, value);
+}
+
+QList<QStringList> LocalServers::tableRowsIn(const QString& state, const QString& table,
+                                             const QString& column, const QString& value)
+{
+    QFile file(state + QStringLiteral("/tables/") + table + QStringLiteral(".json"));
     QList<QStringList> rows;
     if (!file.open(QIODevice::ReadOnly))
         return rows;

@@ -24,6 +24,9 @@ public:
     static QString serve(const QString& relativePath, const QByteArray& bytes);
     // The rows of a web double table whose column holds value, as stored.
     static QList<QStringList> tableRows(const QString& table, const QString& column, const QString& value);
+    // The same in the state folder of another web double.
+    static QList<QStringList> tableRowsIn(const QString& state, const QString& table, const QString& column,
+                                          const QString& value);
 
     // The HTTPS doubles of the cloud services (tools/serverset/clouddoubles.py).
     enum class Cloud { Sms, Mail };

@@ -3,6 +3,7 @@
 #include "Common/KVDAFtpTools.h"
 #include "Common/MySQLManager.h"
 #include "Common/ServerSet.h"
+#include "support/LocalServers.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,6 +90,19 @@ void PrivateWebDouble::setFaults(const QString& serverPath, const QStringList& f
     QFile marker(served + QStringLiteral(".fault"));
     marker.open(QIODevice::WriteOnly | QIODevice::Truncate);
     marker.write(faults.join('\n').toUtf8());
+}
+
+void PrivateWebDouble::setTableFaults(const QString& table, const QStringList& lines)
+{
+    QFile marker(m_state.path() + QStringLiteral("/tables/") + table + QStringLiteral(".fault"));
+    marker.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    marker.write(lines.join('\n').toUtf8());
+}
+
+QList<QStringList> PrivateWebDouble::tableRows(const QString& table, const QString& column,
+                                               const QString& value) const
+{
+    return LocalServers::tableRowsIn(m_state.path(), table, column, value);
 }
 
 QList<QJsonObject> PrivateWebDouble::requests() const

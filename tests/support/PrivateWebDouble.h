@@ -26,6 +26,11 @@ public:
     void putFile(const QString& serverPath, const QByteArray& bytes);
     // Fault switches of the double for that path, e.g. "silent-info" (see webdouble.py).
     void setFaults(const QString& serverPath, const QStringList& faults);
+    // Makes table actions fail: each line an action name, optionally followed by a blank and the
+    // message of the error reply (see webdouble.py); no lines end the failures.
+    void setTableFaults(const QString& table, const QStringList& lines);
+    // The rows of one of the double's tables whose column holds value, as stored.
+    QList<QStringList> tableRows(const QString& table, const QString& column, const QString& value) const;
     // The requests answered so far, each as the double logged it ("method", "path", "query").
     QList<QJsonObject> requests() const;
 

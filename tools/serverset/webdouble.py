@@ -19,7 +19,9 @@ with the whole file), silent (GET never answered), silent-head (HEAD never answe
 silent-info (its file information is never answered), flood (GET sends 100 MB more than the
 range, without a length, until the client hangs up), trickle (GET sends one byte every 50 ms),
 announce=N (HEAD announces N bytes). A file STATE/tables/<table>.fault holding action names
-(insertTable, modyTable, queryTable) makes those actions on that table answer with an error.
+(insertTable, modyTable, queryTable), one a line, makes those actions on that table answer with
+an error; text after the name on its line becomes the error's msg (as in "modyTable not a
+success: row locked", an error whose message holds the word success).
 
 Latency: --latency-ms L (or GET /control?latency_ms=L at run time) makes the double answer as a
 server L ms away would: each request waits L before it is answered, and each new connection
@@ -37,6 +39,7 @@ import re
 import socket
 import threading
 import time
+import unicodedata
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
@@ -104,8 +107,9 @@ def faults_of(path: pathlib.Path):
 # literal widens the condition here as it would there: literals ('..', "..", numbers), column
 # names, = <> != < > <= >=, AND OR NOT (also && || !), parentheses and comments (#, "-- ",
 # /* */). A number compared with a text compares the text's leading number (so phono=0 matches
-# every row whose phono is empty or not a number). Texts compare exactly. Anything else is a
-# syntax error (ValueError).
+# every row whose phono is empty or not a number). Texts compare as a MySQL server's usual
+# collation (utf8mb4_general_ci) compares them: case, accents and trailing blanks ignored, so
+# 'Victim@Exämple.com ' equals 'victim@example.com'. Anything else is a syntax error (ValueError).
 
 TOKEN = re.compile(r"""
     (?P<space>\s+)
@@ -226,6 +230,14 @@ class Condition:
         return truth(evaluate(self.tree, row))
 
 
+def collation_key(text):
+    """What the collation compares of a text: its letters without accents, case folded, and
+    without trailing blanks."""
+    decomposed = unicodedata.normalize("NFD", text)
+    bare = "".join(c for c in decomposed if not unicodedata.combining(c))
+    return bare.lower().rstrip(" ")
+
+
 def leading_number(text):
     found = re.match(r"\s*[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?", text)
     return float(found.group()) if found else 0.0
@@ -248,7 +260,9 @@ def evaluate(tree, row):
     if kind == "or":
         return float(any(truth(evaluate(t, row)) for t in tree[1]))
     op, left, right = tree[1], evaluate(tree[2], row), evaluate(tree[3], row)
-    if not (isinstance(left, str) and isinstance(right, str)):
+    if isinstance(left, str) and isinstance(right, str):
+        left, right = collation_key(left), collation_key(right)
+    else:
         left = leading_number(left) if isinstance(left, str) else left
         right = leading_number(right) if isinstance(right, str) else right
     return float({"=": left == right, "<>": left != right, "!=": left != right,
@@ -337,10 +351,19 @@ ACTIONS = {
 # ---- routes --------------------------------------------------------------------------------
 
 def failing_actions(store, table):
+    """The table's switched actions, each with the msg its error reply carries."""
     try:
-        return faults_of(store._path(table).with_suffix(""))
+        marker = store._path(table).with_suffix(".fault")
     except ValueError:
-        return set()
+        return {}
+    if not marker.exists():
+        return {}
+    failing = {}
+    for line in marker.read_text(encoding="utf-8").splitlines():
+        action, _, message = line.strip().partition(" ")
+        if action:
+            failing[action] = message.strip() or "switched to fail"
+    return failing
 
 
 def handle_api(request, match):
@@ -348,10 +371,11 @@ def handle_api(request, match):
     request.log_entry["params"] = params
     name = dict(params).get("a", "")
     action = ACTIONS.get(name)
+    failing = failing_actions(request.server.store, dict(params).get("tablename", ""))
     if action is None:
         reply = {"status": "error", "msg": "unknown action"}
-    elif name in failing_actions(request.server.store, dict(params).get("tablename", "")):
-        reply = {"status": "error", "msg": "switched to fail"}
+    elif name in failing:
+        reply = {"status": "error", "msg": failing[name]}
     else:
         try:
             reply = action(request.server.store, params, request)
