@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -190,6 +191,13 @@ void shootDevicesPages()
     {
         QGifWidgetForm gif(update->selectForm, ":/Img/lastPhono.gif");
         shootModal(&gif, "device-08-help-animation", [&gif] { gif.reject(); });
+    }
+    {
+        // An animation declared larger than any picture may be: the viewer says so instead.
+        QTemporaryDir folder;
+        QImage(4096, 4097, QImage::Format_Grayscale8).save(folder.filePath("huge.gif"), "PNG");
+        QGifWidgetForm gif(update->selectForm, folder.filePath("huge.gif"));
+        shootModal(&gif, "device-08-help-animation-too-large", [&gif] { gif.reject(); });
     }
     {
         QVideoWidgetForm video(nullptr, QDir::tempPath() + "/none.mp4");
