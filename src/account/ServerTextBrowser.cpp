@@ -13,9 +13,9 @@ ServerTextBrowser::ServerTextBrowser(QWidget* parent)
 
 QVariant ServerTextBrowser::loadResource(int type, const QUrl&)
 {
-    // Never an empty answer: for one, the document reads the name as a local file itself, and
-    // the picture handler reads a picture that stays empty once more. A transparent pixel and
-    // an empty text stand in for whatever the text names.
+    // Never a null answer: the document would then read the name as a local file itself, and
+    // the picture handler would read a picture that stays null once more. A transparent pixel
+    // and an empty (not null) text stand in for whatever the text names.
     if (type == QTextDocument::ImageResource) {
         QImage blank(1, 1, QImage::Format_ARGB32);
         blank.fill(Qt::transparent);
