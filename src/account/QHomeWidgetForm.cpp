@@ -9,6 +9,7 @@
 #include "UsbManage/USBManager.h"
 #include "account/NameProperty.h"
 #include "account/ServerLink.h"
+#include "shell/ServerPicture.h"
 #include "shell/ShowToopTipsForm.h"
 #include "shell/WindowLooks.h"
 
@@ -172,11 +173,8 @@ void QHomeWidgetForm::paintPicture(int index)
     const QDateTime modified = QFileInfo(path).lastModified();
     ScaledPicture& scaled = scaledPictures[path];
     if (scaled.size != face || scaled.modified != modified || !modified.isValid()) {
-        const QPixmap picture(path);
-        scaled = {face, modified,
-                  picture.isNull() ? QIcon()
-                                   : QIcon(picture.scaled(face, Qt::IgnoreAspectRatio,
-                                                          Qt::SmoothTransformation))};
+        const QPixmap picture = ServerPicture::load(path, face, Qt::IgnoreAspectRatio);
+        scaled = {face, modified, picture.isNull() ? QIcon() : QIcon(picture)};
     }
     ui->pushButton->setIconSize(face);
     ui->pushButton->setIcon(scaled.icon);
@@ -313,7 +311,9 @@ void QHomeWidgetForm::handleTimeoutDevice()
     DataManager* data = DataManager::GetInstance();
     TransmitterTable::publish(*data, row);
     const QString icon = localFileName(row.model + QStringLiteral(".png"));
-    ui->pushButton01->setIcon(icon.isEmpty() ? QIcon() : QIcon(data->dirs.systemDir + icon));
+    ui->pushButton01->setIcon(icon.isEmpty() ? QIcon()
+                                              : QIcon(ServerPicture::load(data->dirs.systemDir + icon, DeviceIconSize,
+                                                                          Qt::KeepAspectRatio)));
     ui->pushButton01->setIconSize(DeviceIconSize);
     ui->pushButton01->setText(tr("连机设备设置"));
     isConnected = true;

@@ -4,6 +4,7 @@
 #include "Common/DataManager.h"
 #include "account/NameProperty.h"
 #include "account/ServerLink.h"
+#include "shell/ServerPicture.h"
 
 namespace {
 
@@ -51,10 +52,9 @@ void Widget04Form::fillSlots(const QList<ContactUsCode>& entries, const QList<QL
         const ContactUsCode& entry = entries.at(i);
         if (entry.file.isEmpty())
             continue;
-        const QPixmap picture(folder + entry.file);
+        const QPixmap picture = ServerPicture::load(folder + entry.file, labels.at(i)->size(), Qt::KeepAspectRatio);
         if (!picture.isNull())
-            labels.at(i)->setPixmap(picture.scaled(labels.at(i)->size(), Qt::KeepAspectRatio,
-                                                   Qt::SmoothTransformation));
+            labels.at(i)->setPixmap(picture);
         buttons.at(i)->setText(entry.name);
         buttons.at(i)->setProperty("name", i);
         connect(buttons.at(i), &QPushButton::clicked, this, slot);

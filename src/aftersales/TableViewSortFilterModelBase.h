@@ -2,6 +2,8 @@
 
 #include <QSortFilterProxyModel>
 
+class QRegularExpression;
+
 // Filter proxy of the FAQ tree: a row stays when the filter expression is found in its own
 // text, in an ancestor's text or in a descendant's text, so a matching question keeps its
 // section and a matching section keeps all its questions. An expression that is not valid
@@ -19,5 +21,7 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
-    bool matches(const QModelIndex& index) const;
+    static bool matches(const QModelIndex& index, const QRegularExpression& expression);
+    bool rowOrDescendantMatches(int sourceRow, const QModelIndex& sourceParent,
+                                const QRegularExpression& expression) const;
 };

@@ -9,6 +9,7 @@
 #include "devicepages/DevicePages.h"
 #include "devicepages/OffineForm.h"
 #include "shell/ProgramEnd.h"
+#include "shell/ServerPicture.h"
 #include "shell/ShowToopTipsForm.h"
 #include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
@@ -81,9 +82,10 @@ void OnLineForm::showDevicePicture(const QString& model)
     ui->photo->clear();
     ui->photo->setStyleSheet(QString());
     const QString name = DevicePages::safeFileName(model);
-    const QPixmap picture(DataManager::GetInstance()->dirs.systemDir + name + QStringLiteral(".png"));
+    const QPixmap picture = ServerPicture::load(DataManager::GetInstance()->dirs.systemDir + name + QStringLiteral(".png"),
+                                                ui->photo->size(), Qt::IgnoreAspectRatio);
     if (!picture.isNull() && !name.isEmpty())
-        ui->photo->setPixmap(picture.scaled(ui->photo->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        ui->photo->setPixmap(picture);
 }
 
 void OnLineForm::reportDeniedOpen()

@@ -2,20 +2,27 @@
 #include "ui_QGifWidgetForm.h"
 
 #include "devicepages/HelpViewerStyles.h"
+#include "shell/ServerPicture.h"
 #include "shell/WindowPlacement.h"
 
 #include <QMovie>
 
 QGifWidgetForm::QGifWidgetForm(QWidget* parent, QString path)
     : QDialog(parent)
-    , m_movie(new QMovie(path, QByteArray(), this))
+    , m_movie(new QMovie(this))
     , ui(new Ui::QGifWidgetForm)
 {
     ui->setupUi(this);
     makeModalFrameless(this);
     centreOverWidget(this, parent);
-    ui->label->setMovie(m_movie);
-    m_movie->start();
+    // The server names the animation: one too large to decode is not played.
+    if (ServerPicture::check(path) == ServerPicture::Verdict::TooLarge) {
+        ui->label->setText(tr("帮助动画的尺寸过大，无法显示。"));
+    } else {
+        m_movie->setFileName(path);
+        ui->label->setMovie(m_movie);
+        m_movie->start();
+    }
     ui->start->setStyleSheet(playPauseStyle(false));
 }
 

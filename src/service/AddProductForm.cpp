@@ -4,11 +4,10 @@
 #include "Common/DataManager.h"
 #include "service/AttachmentPicker.h"
 #include "service/ListViews.h"
+#include "service/ServiceDocument.h"
 
 #include <QCompleter>
-#include <QDesktopServices>
 #include <QTimer>
-#include <QUrl>
 
 AddProductForm::AddProductForm(QWidget* parent)
     : QWidget(parent)
@@ -58,8 +57,7 @@ QStringList AddProductForm::attachments() const
 
 void AddProductForm::onLookBtn()
 {
-    const DataManager* data = DataManager::GetInstance();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(data->dirs.systemDir + data->snGuideFile));
+    ServiceDocument::open(DataManager::GetInstance()->snGuideFile);
 }
 
 void AddProductForm::handleTimeout()

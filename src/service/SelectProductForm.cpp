@@ -3,11 +3,10 @@
 
 #include "Common/DataManager.h"
 #include "service/ListViews.h"
+#include "service/ServiceDocument.h"
 #include "shell/PlaceholderLook.h"
 
-#include <QDesktopServices>
 #include <QTimerEvent>
-#include <QUrl>
 
 SelectProductForm::SelectProductForm(QWidget* parent)
     : QWidget(parent)
@@ -76,8 +75,7 @@ void SelectProductForm::commitBtnFun()
 
 void SelectProductForm::onLookSerivesBtn()
 {
-    const DataManager* data = DataManager::GetInstance();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(data->dirs.systemDir + data->serviceFile));
+    ServiceDocument::open(DataManager::GetInstance()->serviceFile);
 }
 
 void SelectProductForm::showInfoLable(const QString& str)

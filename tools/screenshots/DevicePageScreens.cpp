@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -157,6 +158,13 @@ void shootChoosers(UpdateWidgetForm* update)
         {
             QGifWidgetForm gif(chooser, ":/Img/lastPhono.gif");
             shootModal(&gif, "device-03-help-animation", [&gif] { gif.reject(); });
+        }
+        {
+            // An animation declared larger than any picture may be: the viewer says so instead.
+            QTemporaryDir folder;
+            QImage(4096, 4097, QImage::Format_Grayscale8).save(folder.filePath("huge.gif"), "PNG");
+            QGifWidgetForm gif(chooser, folder.filePath("huge.gif"));
+            shootModal(&gif, "device-03-help-animation-too-large", [&gif] { gif.reject(); });
         }
         {
             QVideoWidgetForm video(nullptr, TAVLEX_HELP_VIDEO);

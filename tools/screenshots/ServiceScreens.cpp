@@ -9,9 +9,11 @@
 #include "SampleStore.h"
 #include "service/RepairWidgetForm.h"
 #include "service/ReportWidgetForm.h"
+#include "service/SelectProductForm.h"
 #include "service/SelectWidgetForm.h"
 #include "service/ShowPictureForm.h"
 #include "shell/MainWidget.h"
+#include "shell/ShowToopTipsForm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTranslator>
 
 namespace {
@@ -55,6 +58,20 @@ void shootPages()
     query->TableInit({{"1", "TX8 Pro", "申报待确认", "待售后确认处理", "", ""},
                       {"2", "TX12 Lite", "已发货", "维修完成", "示例快递", "KD1234567890"}});
     save(&window, "repair-status");
+
+    // The after-sales policy as the server might name it: not a PDF file, so not opened.
+    window.onModifyButton(MainWidget::RepairPage);
+    centre->findChild<QPushButton*>("pushButton01")->click();
+    data->serviceFile = QStringLiteral("After-sales Policy.desktop");
+    QTimer::singleShot(0, [] {
+        for (QWidget* box : QApplication::topLevelWidgets()) {
+            if (qobject_cast<ShowToopTipsForm*>(box) && box->isVisible()) {
+                save(box, "repair-document-refused");
+                qobject_cast<ShowToopTipsForm*>(box)->accept();
+            }
+        }
+    });
+    centre->findChild<SelectProductForm*>()->findChild<QPushButton*>("pushButton")->click();
 
     window.onModifyButton(MainWidget::ProductPage);
     save(&window, "product-feedback");

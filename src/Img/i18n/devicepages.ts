@@ -223,6 +223,13 @@
     </message>
 </context>
 <context>
+    <name>QGifWidgetForm</name>
+    <message>
+        <source>帮助动画的尺寸过大，无法显示。</source>
+        <translation>The help animation is too large to be shown.</translation>
+    </message>
+</context>
+<context>
     <name>SelectUpdateForm</name>
     <message>
         <source>更新说明</source>

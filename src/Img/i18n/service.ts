@@ -521,6 +521,13 @@
     </message>
 </context>
 <context>
+    <name>ServiceDocument</name>
+    <message>
+        <source>这份文档不是 PDF 文件，没有打开。</source>
+        <translation>This document is not a PDF file and was not opened.</translation>
+    </message>
+</context>
+<context>
     <name>ShowPictureForm</name>
     <message>
         <source>提示</source>
