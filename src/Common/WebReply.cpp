@@ -11,10 +11,20 @@
 bool WebReply::fetch(const QNetworkRequest& request, QString& text)
 {
     QNetworkReply* reply = NetworkAccess::shared().get(request);
+    // The network side would otherwise keep whatever the server sends until the wait ends.
+    bool tooLong = false;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, &tooLong](qint64 received, qint64) {
+        if (received > kMaxBytes && !tooLong) {
+            tooLong = true;
+            reply->abort();
+        }
+    });
     const bool inTime = NetworkWait::waitForReply(reply);
-    const bool failed = !inTime || reply->error() != QNetworkReply::NoError;
+    const bool failed = !inTime || tooLong || reply->error() != QNetworkReply::NoError;
     if (failed) {
-        qDebug() << "request failed: " << (inTime ? reply->errorString() : QStringLiteral("timed out"));
+        qDebug() << "request failed: "
+                 << (tooLong ? QStringLiteral("reply longer than %1 bytes").arg(kMaxBytes)
+                             : inTime ? reply->errorString() : QStringLiteral("timed out"));
         delete reply;
         return false;
     }

@@ -1,6 +1,7 @@
 #include "Common/KVDAFtpTools.h"
 #include "Common/MySQLManager.h"
 #include "Common/NetworkWait.h"
+#include "Common/WebReply.h"
 #include "support/LocalServers.h"
 
 #include <QElapsedTimer>
@@ -58,6 +59,23 @@ class TestWebTableApi : public QObject
         return m_manager->sendPostRequest(out, MySQLManager::formatQuery(
             "g=App&m=Diyapp&a=insertTable&tablename=PersonInfo&ID=%1&phono=%2&message=%3&address=%4&Key=%5",
             {id, phone, mail, address, "1"}));
+    }
+
+    // A server of the test's own on loopback that answers every request with `head` (the status
+    // line) and `body`, then closes.
+    static void answerWith(QTcpServer& server, const QByteArray& head, const QByteArray& body)
+    {
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        connect(&server, &QTcpServer::newConnection, &server, [&server, head, body] {
+            QTcpSocket* socket = server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [=] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write(head + "\r\nContent-Type: application/json\r\nContent-Length: "
+                              + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            });
+        });
     }
 
 private slots:
@@ -211,17 +229,7 @@ private slots:
         const QByteArray body =
             R"({"time":"2024-01-02 10:20:30","size":"1","url":"http:\/\/h\/f.ini","status":"success","ok":true})";
         QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost));
-        connect(&server, &QTcpServer::newConnection, &server, [&] {
-            QTcpSocket* socket = server.nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [=] {
-                if (!socket->readAll().contains("\r\n\r\n"))
-                    return;
-                socket->write(statusLine + "\r\nContent-Type: application/json\r\nContent-Length: "
-                              + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-                socket->disconnectFromHost();
-            });
-        });
+        answerWith(server, statusLine, body);
         m_manager->apiBaseUrl = QString("http://127.0.0.1:%1/index.php?").arg(server.serverPort());
         QStringList out{"as passed"};
         QCOMPARE(m_manager->sendPostRequest(out, "g=App&m=Diyapp&a=queryTable&tablename=PersonInfo"), success);
@@ -231,6 +239,32 @@ private slots:
         KVDAFtpTools tools;
         tools.fileInfoBaseUrl = m_manager->apiBaseUrl;
         QCOMPARE(tools.getFileInfo("f.ini").size(), success ? 3 : 0);
+    }
+
+    // A reply is held in memory whole before it is read: one longer than any table row or file
+    // information is refused instead of kept.
+    void overlongReplyIsAFailure_data()
+    {
+        QTest::addColumn<qint64>("bodyBytes");
+        QTest::addColumn<bool>("success");
+        QTest::newRow("at the bound") << WebReply::kMaxBytes << true;
+        QTest::newRow("one byte over") << WebReply::kMaxBytes + 1 << false;
+        QTest::newRow("far over") << 8 * WebReply::kMaxBytes << false;
+    }
+    void overlongReplyIsAFailure()
+    {
+        QFETCH(qint64, bodyBytes);
+        QFETCH(bool, success);
+        // A well-formed reply whose one value fills the rest.
+        const QByteArray start = "{\"list\":[{\"ID\":\"";
+        const QByteArray end = "\"}],\"status\":\"success\",\"msg\":\"ok\"}";
+        const QByteArray body = start + QByteArray(int(bodyBytes) - start.size() - end.size(), 'x') + end;
+        QTcpServer server;
+        answerWith(server, "HTTP/1.1 200 OK", body);
+        m_manager->apiBaseUrl = QString("http://127.0.0.1:%1/index.php?").arg(server.serverPort());
+        QStringList out{"as passed"};
+        QCOMPARE(m_manager->sendPostRequest(out, "g=App&m=Diyapp&a=queryTable&tablename=PersonInfo"), success);
+        QCOMPARE(out.size() > 1, success);
     }
 
     void unreachableServerIsAFailure_data()
