@@ -136,7 +136,7 @@ MANIFEST = [
     ("EnterUp.png", 20, 21, "icon", {"glyph": "arrow_up", "colour": WHITE}),
     ("disdown.png", 20, 21, "icon", {"glyph": "arrow_down", "colour": LIGHT}),
     ("EnterDown.png", 20, 21, "icon", {"glyph": "arrow_down", "colour": WHITE}),
-    ("comboArrow.png", 10, 6, "icon", {"glyph": "triangle_down", "colour": WHITE}),
+    ("comboArrow.png", 12, 8, "icon", {"glyph": "triangle_down", "colour": WHITE}),
     ("updateListEnter.png", 21, 22, "icon", {"glyph": "firmware", "colour": DIM}),
     ("updateListHover.png", 21, 22, "icon", {"glyph": "firmware", "colour": CYAN}),
     ("modelOutputEnter.png", 21, 22, "icon", {"glyph": "export", "colour": DIM}),
