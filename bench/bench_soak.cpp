@@ -10,8 +10,9 @@
 // Qt's pixmap cache is part of the heap figure: what Qt draws (icons at a size, style pictures)
 // it keeps there, up to its limit (10 MB of pixel data by its own count), and it lets entries go
 // only when the limit is reached or when the cache has stayed unchanged for a while. Its share is
-// measured directly after each block: a forked copy of the process empties the cache and reports
-// how much heap that freed ("cache KB"), while the process itself keeps its cache untouched.
+// measured directly after each block: a forked copy of the process empties the cache (entries and
+// their text keys) and reports how much heap that freed ("cache KB"), while the process itself
+// keeps its cache untouched.
 // "kept KB" is the heap without that share. Each block's change of both is printed, so that a
 // plateau shows in the later blocks.
 //
@@ -55,6 +56,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMap>
+// For QPixmapCache::flushDetachedPixmaps(), which Qt exports for its own tests: emptying the
+// cache leaves the text keys of its entries behind until its flush timer removes them.
+#define Q_TEST_QPIXMAPCACHE
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -155,6 +159,7 @@ double pixmapCacheShareKb()
         close(channel[0]);
         const double before = heapInUseKb();
         QPixmapCache::clear();
+        QPixmapCache::flushDetachedPixmaps();
         const double freed = before - heapInUseKb();
         const bool written = write(channel[1], &freed, sizeof freed) == ssize_t(sizeof freed);
         _exit(written ? 0 : 1);
@@ -190,8 +195,10 @@ Figures measure()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
-    if (qEnvironmentVariableIntValue("BENCH_SOAK_CLEAR_PIXMAPS") == 1)
+    if (qEnvironmentVariableIntValue("BENCH_SOAK_CLEAR_PIXMAPS") == 1) {
         QPixmapCache::clear();
+        QPixmapCache::flushDetachedPixmaps();
+    }
     Figures f;
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (statm.open(QIODevice::ReadOnly))
@@ -342,13 +349,16 @@ public:
             ++failures;
     }
 
-    // The simulated transmitter logs every command it receives; that log is the bench's, not
-    // the program's, and is emptied so that it does not count.
+    // The simulated transmitter logs every command it receives, and the dialog driver every
+    // dialog and message it met; those logs are the bench's, not the program's, and are emptied
+    // so that they do not count.
     void forgetRequests()
     {
         std::lock_guard<std::mutex> lock(m_tx->mutex());
         m_tx->requests.clear();
         m_tx->requests.shrink_to_fit();
+        m_driver.boxTexts = QStringList();
+        m_driver.opened = QStringList();
     }
 
     int failures = 0;
