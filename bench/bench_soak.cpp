@@ -7,6 +7,15 @@
 // top-level widgets; the first block of each activity is its warm-up. Every figure should stay
 // flat after warm-up, within 1 MB per 1 000 repetitions.
 //
+// Qt's pixmap cache is part of the heap figure: what Qt draws (icons at a size, style pictures)
+// it keeps there, up to its limit (10 MB of pixel data by its own count), and it lets entries go
+// only when the limit is reached or when the cache has stayed unchanged for a while. Its share is
+// measured directly after each block: a forked copy of the process empties the cache (entries and
+// their text keys) and reports how much heap that freed ("cache KB"), while the process itself
+// keeps its cache untouched.
+// "kept KB" is the heap without that share. Each block's change of both is printed, so that a
+// plateau shows in the later blocks.
+//
 // Live QObjects are counted through Qt's object hooks (qtHookData): every QObject constructor
 // and destructor passes there, on every thread, so the count is exact. With BENCH_SOAK_CLASSES=1
 // it also prints, per activity, the classes whose live count grew after warm-up. With
@@ -47,6 +56,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMap>
+// For QPixmapCache::flushDetachedPixmaps(), which Qt exports for its own tests: emptying the
+// cache leaves the text keys of its entries behind until its flush timer removes them.
+#define Q_TEST_QPIXMAPCACHE
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -54,10 +66,13 @@
 #include <QTest>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
 #include <mutex>
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -126,10 +141,47 @@ int entriesIn(const char* folder)
     return QDir(QString::fromLatin1(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
 }
 
+double heapInUseKb()
+{
+    return double(mallinfo2().uordblks) / 1024.0;
+}
+
+// Heap that only Qt's pixmap cache holds: a child copy of the process empties the cache and
+// reports what that freed; this process keeps its cache. Negative when the child did not answer
+// within 10 s.
+double pixmapCacheShareKb()
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const double before = heapInUseKb();
+        QPixmapCache::clear();
+        QPixmapCache::flushDetachedPixmaps();
+        const double freed = before - heapInUseKb();
+        const bool written = write(channel[1], &freed, sizeof freed) == ssize_t(sizeof freed);
+        _exit(written ? 0 : 1);
+    }
+    close(channel[1]);
+    double freed = -1;
+    pollfd answer{channel[0], POLLIN, 0};
+    if (child < 0 || poll(&answer, 1, 10000) != 1 || read(channel[0], &freed, sizeof freed) != ssize_t(sizeof freed))
+        freed = -1;
+    if (child > 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    close(channel[0]);
+    return freed;
+}
+
 struct Figures
 {
     double rssKb = 0;
     double heapKb = 0;
+    double cacheKb = 0;
     int descriptors = 0;
     int threads = 0;
     long objects = 0;
@@ -143,13 +195,16 @@ Figures measure()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
-    if (qEnvironmentVariableIntValue("BENCH_SOAK_CLEAR_PIXMAPS") == 1)
+    if (qEnvironmentVariableIntValue("BENCH_SOAK_CLEAR_PIXMAPS") == 1) {
         QPixmapCache::clear();
+        QPixmapCache::flushDetachedPixmaps();
+    }
     Figures f;
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (statm.open(QIODevice::ReadOnly))
         f.rssKb = statm.readAll().split(' ').value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / 1024.0;
-    f.heapKb = double(mallinfo2().uordblks) / 1024.0;
+    f.heapKb = heapInUseKb();
+    f.cacheKb = pixmapCacheShareKb();
     f.descriptors = entriesIn("/proc/self/fd");
     f.threads = entriesIn("/proc/self/task");
     f.objects = g_liveObjects.load();
@@ -294,13 +349,16 @@ public:
             ++failures;
     }
 
-    // The simulated transmitter logs every command it receives; that log is the bench's, not
-    // the program's, and is emptied so that it does not count.
+    // The simulated transmitter logs every command it receives, and the dialog driver every
+    // dialog and message it met; those logs are the bench's, not the program's, and are emptied
+    // so that they do not count.
     void forgetRequests()
     {
         std::lock_guard<std::mutex> lock(m_tx->mutex());
         m_tx->requests.clear();
         m_tx->requests.shrink_to_fit();
+        m_driver.boxTexts = QStringList();
+        m_driver.opened = QStringList();
     }
 
     int failures = 0;
@@ -312,10 +370,14 @@ private:
     ModalDriver m_driver;
 };
 
-void printRow(const char* activity, int block, int reps, const Figures& f, double seconds, int failed)
+void printRow(const char* activity, int block, int reps, const Figures& f, const Figures& before, double seconds,
+              int failed)
 {
-    std::printf("%-18s %5d %6d %10.0f %10.0f %5d %7d %9ld %5d %8.1f %6d\n", activity, block, reps, f.rssKb,
-                f.heapKb, f.descriptors, f.threads, f.objects, f.topLevels, seconds, failed);
+    const double kept = f.heapKb - f.cacheKb;
+    const double keptBefore = before.heapKb - before.cacheKb;
+    std::printf("%-16s %5d %5d %8.0f %8.0f %+7.0f %7.0f %8.0f %+7.0f %4d %7d %8ld %4d %7.1f %6d\n", activity, block,
+                reps, f.rssKb, f.heapKb, f.heapKb - before.heapKb, f.cacheKb, kept, kept - keptBefore, f.descriptors,
+                f.threads, f.objects, f.topLevels, seconds, failed);
     std::fflush(stdout);
 }
 
@@ -380,10 +442,11 @@ int main(int argc, char** argv)
         {"progress-dialog", reps, [&](int i) { soak.progressDialog(i); }},
     };
 
-    std::printf("%-18s %5s %6s %10s %10s %5s %7s %9s %5s %8s %6s\n", "activity", "block", "reps", "rss KB",
-                "heap KB", "fds", "threads", "qobjects", "tops", "seconds", "failed");
-    const Figures start = measure();
-    printRow("start", 0, 0, start, 0, 0);
+    std::printf("%-16s %5s %5s %8s %8s %7s %7s %8s %7s %4s %7s %8s %4s %7s %6s\n", "activity", "block", "reps",
+                "rss KB", "heap KB", "change", "cache", "kept KB", "change", "fds", "threads", "qobjects", "tops",
+                "seconds", "failed");
+    Figures previous = measure();
+    printRow("start", 0, 0, previous, previous, 0, 0);
     for (const Activity& activity : activities) {
         if (!only.isEmpty() && !only.contains(QString::fromLatin1(activity.name)))
             continue;
@@ -399,18 +462,23 @@ int main(int argc, char** argv)
                 soak.forgetRequests();
             }
             last = measure();
-            printRow(activity.name, block, activity.reps, last, clock.elapsed() / 1000.0, soak.failures - failedBefore);
+            printRow(activity.name, block, activity.reps, last, previous, clock.elapsed() / 1000.0,
+                     soak.failures - failedBefore);
+            previous = last;
             if (block == 0) {
                 warm = last;
                 warmClasses = objectsByClass();
             }
         }
         const int measured = activity.reps * (blocks - 1);
-        if (measured > 0)
-            std::printf("%-18s after warm-up: %+.1f KB rss, %+.1f KB heap, %+ld qobjects over %d reps"
-                        " (%.2f KB heap per rep)\n",
-                        activity.name, last.rssKb - warm.rssKb, last.heapKb - warm.heapKb, last.objects - warm.objects,
-                        measured, (last.heapKb - warm.heapKb) / measured);
+        if (measured > 0) {
+            const double keptGrowth = (last.heapKb - last.cacheKb) - (warm.heapKb - warm.cacheKb);
+            std::printf("%-16s after warm-up: %+.1f KB rss, %+.1f KB heap (%.2f KB per rep), of which %+.1f KB"
+                        " pixmap cache and %+.1f KB kept (%.2f KB per rep), %+ld qobjects over %d reps\n",
+                        activity.name, last.rssKb - warm.rssKb, last.heapKb - warm.heapKb,
+                        (last.heapKb - warm.heapKb) / measured, last.cacheKb - warm.cacheKb, keptGrowth,
+                        keptGrowth / measured, last.objects - warm.objects, measured);
+        }
         const QMap<QByteArray, int> now = objectsByClass();
         for (auto it = now.begin(); it != now.end(); ++it) {
             const int grown = it.value() - warmClasses.value(it.key());

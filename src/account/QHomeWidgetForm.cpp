@@ -170,14 +170,19 @@ void QHomeWidgetForm::paintPicture(int index)
     const DataManager* data = DataManager::GetInstance();
     const QString path = data->dirs.systemDir + QStringLiteral("/") + data->mainPictures.at(index).file;
     const QSize face = ui->pushButton->size();
+    ui->pushButton->setIconSize(face);
+    ui->pushButton->setIcon(pictureIcon(path, face, Qt::IgnoreAspectRatio));
+}
+
+QIcon QHomeWidgetForm::pictureIcon(const QString& path, const QSize& size, Qt::AspectRatioMode mode)
+{
     const QDateTime modified = QFileInfo(path).lastModified();
     ScaledPicture& scaled = scaledPictures[path];
-    if (scaled.size != face || scaled.modified != modified || !modified.isValid()) {
-        const QPixmap picture = ServerPicture::load(path, face, Qt::IgnoreAspectRatio);
-        scaled = {face, modified, picture.isNull() ? QIcon() : QIcon(picture)};
+    if (scaled.size != size || scaled.mode != mode || scaled.modified != modified || !modified.isValid()) {
+        const QPixmap picture = ServerPicture::load(path, size, mode);
+        scaled = {size, mode, modified, picture.isNull() ? QIcon() : QIcon(picture)};
     }
-    ui->pushButton->setIconSize(face);
-    ui->pushButton->setIcon(scaled.icon);
+    return scaled.icon;
 }
 
 // Shows the entry at pictureIndex unless its file name is empty (the old picture then stays).
@@ -312,8 +317,8 @@ void QHomeWidgetForm::handleTimeoutDevice()
     TransmitterTable::publish(*data, row);
     const QString icon = localFileName(row.model + QStringLiteral(".png"));
     ui->pushButton01->setIcon(icon.isEmpty() ? QIcon()
-                                              : QIcon(ServerPicture::load(data->dirs.systemDir + icon, DeviceIconSize,
-                                                                          Qt::KeepAspectRatio)));
+                                              : pictureIcon(data->dirs.systemDir + icon, DeviceIconSize,
+                                                            Qt::KeepAspectRatio));
     ui->pushButton01->setIconSize(DeviceIconSize);
     ui->pushButton01->setText(tr("连机设备设置"));
     isConnected = true;

@@ -93,14 +93,19 @@ private:
     // Slideshow ticks; kept while the strip pauses.
     int slideTicks = 0;
     // Each picture as last scaled, by file: the strip shows the same few pictures over and over,
-    // and decoding and smoothly scaling one at every step was most of the idle window's cost.
+    // and decoding and smoothly scaling one at every step was most of the idle window's cost. The
+    // transmitter's photo is kept here too: an icon made anew at each plug-in left new entries in
+    // Qt's pixmap cache every time.
     struct ScaledPicture
     {
         QSize size;
+        Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio;
         QDateTime modified;
         QIcon icon;
     };
     QHash<QString, ScaledPicture> scaledPictures;
+    // The icon of a server's picture at `size`, made again only when the file has changed.
+    QIcon pictureIcon(const QString& path, const QSize& size, Qt::AspectRatioMode mode);
     QList<QPushButton*> deviceButtons;
     QList<QPushButton*> videoButtons;
     QList<QLabel*> videoDots;

@@ -7,6 +7,7 @@
 #include "devicepages/LabelWidgetForm.h"
 #include "devicepages/PageStyles.h"
 #include "devicepages/ProgressForm.h"
+#include "shell/ResourceIcons.h"
 #include "shell/ShowToopTipsForm.h"
 #include "shell/WindowBackground.h"
 #include "shell/WindowLooks.h"
@@ -43,6 +44,12 @@ InputWidgetForm::InputWidgetForm(QWidget* parent)
     makeModalFrameless(this);
     centreOverMainWindow(this);
     ui->closeBtn->setStyleSheet(WindowLooks::closeButton());
+    ResourceIcons::setWithHover(ui->addBtn, QStringLiteral(":/Img/NormalAdd.png"),
+                                QStringLiteral(":/Img/EnterModelLIst fileloadingIcon.png"));
+    ResourceIcons::setWithHover(ui->deleteBtn, QStringLiteral(":/Img/NormalDelete.png"),
+                                QStringLiteral(":/Img/EnterDelete.png"));
+    ResourceIcons::setWithHover(ui->downBtn, QStringLiteral(":/Img/Up.png"), QStringLiteral(":/Img/EnterUp.png"));
+    ResourceIcons::setWithHover(ui->upBtn, QStringLiteral(":/Img/disdown.png"), QStringLiteral(":/Img/EnterDown.png"));
 
     ui->scrollArea->setWidgetResizable(false);
     ui->scrollAreaWidgetContents->setMinimumSize(269, 381);

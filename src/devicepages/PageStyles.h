@@ -2,7 +2,11 @@
 
 #include <QString>
 
-// Style sheets that several device pages share.
+// Style sheets that several device pages share. Check box indicators are drawn as border
+// pictures: an "image" in a style sheet becomes a new icon each time the sheet is read, that is
+// for every box made, and each new icon left new entries in Qt's pixmap cache; a border picture
+// is read through Qt's pixmap cache by its file name and shared. The pictures have the
+// indicator's size, so either way draws the same pixels.
 namespace PageStyles {
 
 // A model check box of the export page and the import slot assignment.
@@ -12,12 +16,12 @@ inline QString modelBox()
         "QCheckBox{font: 14px \"Microsoft YaHei UI\"; color: rgb(144, 204, 255); border: 0px solid #1c4f91;"
         " border-image: url(:/Img/NormalFirmwarelist.png); spacing: 5px;}"
         "QCheckBox::indicator{width: 20px; height: 20px; margin-left: 10px;}"
-        "QCheckBox::indicator:unchecked{image: url(:/Img/AllCheck.png);}"
-        "QCheckBox::indicator:unchecked:hover{image: url(:/Img/EnterCheck.png);}"
-        "QCheckBox::indicator:unchecked:pressed{image: url(:/Img/DisCheck.png);}"
-        "QCheckBox::indicator:checked{image: url(:/Img/DisCheck.png);}"
-        "QCheckBox::indicator:checked:hover{image: url(:/Img/DisCheck.png);}"
-        "QCheckBox::indicator:checked:pressed{image: url(:/Img/AllCheck.png);}");
+        "QCheckBox::indicator:unchecked{border-image: url(:/Img/AllCheck.png);}"
+        "QCheckBox::indicator:unchecked:hover{border-image: url(:/Img/EnterCheck.png);}"
+        "QCheckBox::indicator:unchecked:pressed{border-image: url(:/Img/DisCheck.png);}"
+        "QCheckBox::indicator:checked{border-image: url(:/Img/DisCheck.png);}"
+        "QCheckBox::indicator:checked:hover{border-image: url(:/Img/DisCheck.png);}"
+        "QCheckBox::indicator:checked:pressed{border-image: url(:/Img/AllCheck.png);}");
 }
 
 // A model check box that was used up by an add of the import slot assignment.
@@ -26,7 +30,7 @@ inline QString greyedModelBox()
     return QStringLiteral(
         "QCheckBox{font: 14px \"Microsoft YaHei UI\"; color: #19518a; border: 0px solid #1c4f91;"
         " border-image: url(:/Img/NormalFirmwarelist.png); spacing: 5px;}"
-        "QCheckBox::indicator{width: 20px; height: 20px; margin-left: 10px; image: url(:/Img/DisCheck.jpg);}");
+        "QCheckBox::indicator{width: 20px; height: 20px; margin-left: 10px; border-image: url(:/Img/DisCheck.jpg);}");
 }
 
 // The select-all box.
@@ -35,11 +39,11 @@ inline QString selectAllBox()
     return QStringLiteral(
         "QCheckBox{font: 14px \"Microsoft YaHei UI\"; color: rgb(144, 204, 255); background: transparent;}"
         "QCheckBox::indicator{width: 20px; height: 20px;}"
-        "QCheckBox::indicator:unchecked{image: url(:/Img/AllCheck.png);}"
-        "QCheckBox::indicator:unchecked:hover{image: url(:/Img/EnterCheck.png);}"
-        "QCheckBox::indicator:unchecked:pressed{image: url(:/Img/DisCheck.png);}"
-        "QCheckBox::indicator:checked{image: url(:/Img/DisCheck.png);}"
-        "QCheckBox::indicator:checked:pressed{image: url(:/Img/AllCheck.png);}");
+        "QCheckBox::indicator:unchecked{border-image: url(:/Img/AllCheck.png);}"
+        "QCheckBox::indicator:unchecked:hover{border-image: url(:/Img/EnterCheck.png);}"
+        "QCheckBox::indicator:unchecked:pressed{border-image: url(:/Img/DisCheck.png);}"
+        "QCheckBox::indicator:checked{border-image: url(:/Img/DisCheck.png);}"
+        "QCheckBox::indicator:checked:pressed{border-image: url(:/Img/AllCheck.png);}");
 }
 
 // The tabs of the devices page and the offline devices window: 0 firmware, 1 export, 2 import.

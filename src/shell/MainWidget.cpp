@@ -12,6 +12,7 @@
 #include "service/ProductWidgetForm.h"
 #include "service/RepairWidgetForm.h"
 #include "shell/ProgramEnd.h"
+#include "shell/ResourceIcons.h"
 #include "shell/WindowBackground.h"
 #include "shell/WindowDrag.h"
 #include "shell/WindowLooks.h"
@@ -135,7 +136,7 @@ void MainWidget::buildPersonMenu()
     ui->PersonalBtn->setMenu(m_personMenu);
     m_personMenu->setStyleSheet(QLatin1String(kPersonMenuStyle));
     ui->PersonalBtn->setStyleSheet(personButtonStyle("rgb(28, 99, 164)"));
-    ui->PersonalBtn->setIcon(QIcon(QStringLiteral(":/Img/personMain.png")));
+    ui->PersonalBtn->setIcon(ResourceIcons::icon(QStringLiteral(":/Img/personMain.png")));
     ui->PersonalBtn->setAttribute(Qt::WA_Hover, true);
     ui->PersonalBtn->installEventFilter(this);
 }
@@ -250,12 +251,12 @@ bool MainWidget::eventFilter(QObject* watched, QEvent* event)
     if (watched == ui->PersonalBtn) {
         if (event->type() == QEvent::HoverEnter) {
             ui->PersonalBtn->setStyleSheet(personButtonStyle("white"));
-            ui->PersonalBtn->setIcon(QIcon(QStringLiteral(":/Img/personMainMouse.png")));
+            ui->PersonalBtn->setIcon(ResourceIcons::icon(QStringLiteral(":/Img/personMainMouse.png")));
             return true;
         }
         if (event->type() == QEvent::HoverLeave) {
             ui->PersonalBtn->setStyleSheet(personButtonStyle("rgb(28, 99, 164)"));
-            ui->PersonalBtn->setIcon(QIcon(QStringLiteral(":/Img/personMain.png")));
+            ui->PersonalBtn->setIcon(ResourceIcons::icon(QStringLiteral(":/Img/personMain.png")));
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -1,4 +1,5 @@
 #include "Common/DataManager.h"
+#include "Common/LocalFileName.h"
 #include "SimBus.h"
 #include "UsbManage/DeviceCommands.h"
 #include "UsbManage/DeviceJobs.h"
@@ -31,7 +32,7 @@ SendorContent row(const QString& model, const QString& productId)
     return {model, productId, "1", "1", "0", "2", "1"};
 }
 
-QColor colourOf(const QPushButton* button)
+QColor colourOf(const QAbstractButton* button)
 {
     const QPixmap picture = button->icon().pixmap(button->iconSize());
     if (picture.isNull())
@@ -256,6 +257,40 @@ private slots:
         QSignalSpy found(page.get(), &QHomeWidgetForm::onInitDeviceBtn);
         SimBus::instance().plugNew(0x5750);
         QVERIFY(found.wait(5000));
+    }
+
+    // The transmitter's photo is one icon while its file stays the same, and the file's new
+    // picture once it has changed: an icon made anew at every plug-in left new entries in Qt's
+    // pixmap cache each time.
+    void theTransmitterPhotoIsMadeOncePerFile()
+    {
+        const QString photo = data->dirs.systemDir + localFileName("TX8 Pro.png");
+        writePicture(localFileName("TX8 Pro.png"), Qt::red);
+        auto page = detectedPage();
+        QVERIFY(page);
+        auto* device = page->findChild<QToolButton*>("pushButton01");
+        QCOMPARE(colourOf(device), QColor(Qt::red));
+        const qint64 first = device->icon().cacheKey();
+
+        MessageBoxAnswerer answerer;
+        const auto plugAgain = [&] {
+            SimBus::instance().unplugAll();
+            QTRY_COMPARE_WITH_TIMEOUT(deviceButtonText(page.get()), QString("未检测到设备"), 5000);
+            QSignalSpy found(page.get(), &QHomeWidgetForm::onInitDeviceBtn);
+            SimBus::instance().plugNew(0x5750);
+            QVERIFY(found.wait(5000));
+            QTRY_VERIFY_WITH_TIMEOUT(!DeviceJobs::anyRunning(), 10000);
+        };
+        plugAgain();
+        QCOMPARE(device->icon().cacheKey(), first);
+
+        writePicture(localFileName("TX8 Pro.png"), Qt::green);
+        QFile file(photo);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        file.close();
+        plugAgain();
+        QCOMPARE(colourOf(device), QColor(Qt::green));
     }
 
     // A page made while another job has the link (the main window that a late start-up stage

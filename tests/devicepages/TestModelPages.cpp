@@ -407,6 +407,47 @@ private slots:
         QVERIFY(picture.pixelColor(5, h / 2) != frame);
     }
 
+    // A dialog made for every import shows the same icons each time, and another while the
+    // pointer is over an enabled button: icons made anew with each dialog left new entries in
+    // Qt's pixmap cache at every import.
+    void slotAssignmentIconsAreTheSameEachTime()
+    {
+        DataManager* data = DataManager::GetInstance();
+        data->importNames = QStringList{"X"};
+        data->deviceModels = {{"A", 0, 1}};
+        data->modelSlotCount = 2;
+        const char* const names[] = {"addBtn", "deleteBtn", "downBtn", "upBtn"};
+        QMap<QString, qint64> firstNormal;
+        QMap<QString, qint64> firstHover;
+        for (int build = 0; build < 2; ++build) {
+            InputWidgetForm dialog(nullptr);
+            dialog.show();
+            for (const char* name : names) {
+                QPushButton* button = buttonOf(&dialog, name);
+                QVERIFY2(!button->icon().isNull(), name);
+                const qint64 normal = button->icon().cacheKey();
+                if (build == 1)
+                    QCOMPARE(normal, firstNormal.value(name));
+                button->setEnabled(true);
+                QEvent enter(QEvent::Enter);
+                QApplication::sendEvent(button, &enter);
+                const qint64 hover = button->icon().cacheKey();
+                QVERIFY2(hover != normal, name);
+                if (build == 1)
+                    QCOMPARE(hover, firstHover.value(name));
+                button->setEnabled(false);
+                QCOMPARE(button->icon().cacheKey(), normal);
+                button->setEnabled(true);
+                QCOMPARE(button->icon().cacheKey(), hover);
+                QEvent leave(QEvent::Leave);
+                QApplication::sendEvent(button, &leave);
+                QCOMPARE(button->icon().cacheKey(), normal);
+                firstNormal.insert(name, normal);
+                firstHover.insert(name, hover);
+            }
+        }
+    }
+
     // With no confirmation of the export mode the dialog stays open and writes nothing.
     void aSilentTransmitterKeepsTheDialogOpen()
     {

@@ -428,17 +428,27 @@ private slots:
         SimBus::instance().unplugAll();
     }
 
+    // Each look of the person button always shows the same icon: a new icon at every hover left
+    // new entries in Qt's pixmap cache each time.
     void personButtonFollowsTheHover()
     {
         MainWidget window;
         window.show();
         auto* person = window.findChild<QPushButton*>("PersonalBtn");
-        QHoverEvent enter(QEvent::HoverEnter, QPointF(5, 5), QPointF(-1, -1));
-        QApplication::sendEvent(person, &enter);
-        QVERIFY(person->styleSheet().contains("color: white"));
-        QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(5, 5));
-        QApplication::sendEvent(person, &leave);
-        QVERIFY(person->styleSheet().contains("rgb(28, 99, 164)"));
+        QList<qint64> icons;
+        for (int round = 0; round < 2; ++round) {
+            QHoverEvent enter(QEvent::HoverEnter, QPointF(5, 5), QPointF(-1, -1));
+            QApplication::sendEvent(person, &enter);
+            QVERIFY(person->styleSheet().contains("color: white"));
+            icons << person->icon().cacheKey();
+            QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(5, 5));
+            QApplication::sendEvent(person, &leave);
+            QVERIFY(person->styleSheet().contains("rgb(28, 99, 164)"));
+            icons << person->icon().cacheKey();
+        }
+        QVERIFY(icons.at(0) != icons.at(1));
+        QCOMPARE(icons.at(2), icons.at(0));
+        QCOMPARE(icons.at(3), icons.at(1));
     }
 
     void dragMovesTheWindow()

@@ -136,6 +136,7 @@ MANIFEST = [
     ("EnterUp.png", 20, 21, "icon", {"glyph": "arrow_up", "colour": WHITE}),
     ("disdown.png", 20, 21, "icon", {"glyph": "arrow_down", "colour": LIGHT}),
     ("EnterDown.png", 20, 21, "icon", {"glyph": "arrow_down", "colour": WHITE}),
+    ("comboArrow.png", 12, 8, "icon", {"glyph": "triangle_down", "colour": WHITE}),
     ("updateListEnter.png", 21, 22, "icon", {"glyph": "firmware", "colour": DIM}),
     ("updateListHover.png", 21, 22, "icon", {"glyph": "firmware", "colour": CYAN}),
     ("modelOutputEnter.png", 21, 22, "icon", {"glyph": "export", "colour": DIM}),
@@ -459,6 +460,10 @@ def g_arrow_up(p):
 def g_arrow_down(p):
     p.line((0.5, 0.1), (0.5, 0.8), width=0.13)
     p.line((0.18, 0.54), (0.5, 0.86), (0.82, 0.54), width=0.13)
+
+
+def g_triangle_down(p):
+    p.poly((0.0, 0.2), (1.0, 0.2), (0.5, 0.8))
 
 
 def g_firmware(p):
