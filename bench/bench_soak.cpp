@@ -42,6 +42,7 @@
 #include "devicepages/QDevicesWidgetForm.h"
 #include "service/RepairWidgetForm.h"
 #include "shell/MainWidget.h"
+#include "shell/SharedStandardIcons.h"
 #include "shell/ShowGifWidget.h"
 #include "shell/ShowToopTipsForm.h"
 #include "support/LocalServers.h"
@@ -387,6 +388,7 @@ int main(int argc, char** argv)
 {
     installObjectHooks();
     QApplication app(argc, argv);
+    SharedStandardIcons::install();  // as the program does
     Q_INIT_RESOURCE(img);
     const int reps = argc > 1 ? std::atoi(argv[1]) : 200;
     const int blocks = argc > 2 ? std::atoi(argv[2]) : 4;

@@ -5,6 +5,7 @@
 #include "Common/StartupSettings.h"
 #include "InitForm.h"
 #include "account/QLoginForm.h"
+#include "shell/SharedStandardIcons.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
 {
     Q_INIT_RESOURCE(img);
     QApplication app(argc, argv);
+    SharedStandardIcons::install();
 
     DataManager* data = DataManager::GetInstance();
     data->isOverseas = isCnip();
