@@ -121,13 +121,13 @@ bool MySQLManager::fetchTableReply(const QString& query, TableReply& reply)
         qDebug() << "not a table reply";
         return false;
     }
-    return true;
+    return reply.succeeded();
 }
 
 bool MySQLManager::sendPostRequest(QStringList& out, QString query)
 {
     TableReply reply;
-    if (!fetchTableReply(query, reply) || !reply.succeeded())
+    if (!fetchTableReply(query, reply))
         return false;
     out += reply.values();
     return true;
@@ -144,7 +144,7 @@ bool MySQLManager::queryTableRows(const QString& pattern, const QStringList& val
                                   QList<TableRow>& rows)
 {
     TableReply reply;
-    if (!fetchTableReply(formatQuery(pattern, values), reply) || !reply.succeeded())
+    if (!fetchTableReply(formatQuery(pattern, values), reply))
         return false;
     rows = reply.rows();
     return true;

@@ -60,8 +60,9 @@ public:
 
 private:
     MySQLManager();
-    // One blocking GET of apiBaseUrl + query, read as a table reply; false when the request
-    // failed or the reply is no table reply (reply.succeeded() is the verdict).
+    // One blocking GET of apiBaseUrl + query, read as a table reply into reply. True only when
+    // the reply's status is "success"; false too when the request failed or the reply is no
+    // table reply.
     bool fetchTableReply(const QString& query, TableReply& reply);
     // Opens the set's database on the program's one SQL connection, trying up to three times.
     bool openDatabase(QSqlDatabase& db);
