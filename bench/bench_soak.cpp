@@ -45,6 +45,7 @@
 #include "shell/SharedStandardIcons.h"
 #include "shell/ShowGifWidget.h"
 #include "shell/ShowToopTipsForm.h"
+#include "shell/SplashRun.h"
 #include "support/LocalServers.h"
 #include "support/ModalDriver.h"
 #include "support/SimModels.h"
@@ -53,7 +54,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMap>
@@ -213,18 +213,6 @@ Figures measure()
     return f;
 }
 
-// Delivers events until `condition` holds, at most `limitMs`.
-bool waitFor(const std::function<bool()>& condition, int limitMs)
-{
-    QDeadlineTimer deadline(limitMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
-
 bool anyDialogOpen()
 {
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -238,7 +226,7 @@ bool runFlow(const std::function<void()>& start, int limitMs = 60000)
 {
     QTimer::singleShot(0, start);
     QTest::qWait(1);
-    return waitFor([] { return !anyDialogOpen(); }, limitMs);
+    return SplashRun::waitFor([] { return !anyDialogOpen(); }, limitMs);
 }
 
 QPushButton* button(QWidget* in, const char* name)
@@ -249,7 +237,7 @@ QPushButton* button(QWidget* in, const char* name)
 void clickWhenEnabled(QWidget* in, const char* name)
 {
     QPushButton* b = button(in, name);
-    waitFor([b] { return b->isEnabled(); }, 5000);
+    SplashRun::waitFor([b] { return b->isEnabled(); }, 5000);
     b->click();
 }
 
@@ -279,10 +267,10 @@ public:
     void unplugAndPlug(int)
     {
         SimBus::instance().unplug(m_tx);
-        waitFor([] { return !USBManager::GetInstance()->isOpened; }, 10000);
+        SplashRun::waitFor([] { return !USBManager::GetInstance()->isOpened; }, 10000);
         SimBus::instance().plug(m_tx);
-        waitFor([] { return USBManager::GetInstance()->isOpened && !DeviceJobs::anyRunning(); }, 10000);
-        waitFor([] { return !anyDialogOpen(); }, 10000);
+        SplashRun::waitFor([] { return USBManager::GetInstance()->isOpened && !DeviceJobs::anyRunning(); }, 10000);
+        SplashRun::waitFor([] { return !anyDialogOpen(); }, 10000);
     }
 
     void exportAndImport(int)
@@ -409,21 +397,13 @@ int main(int argc, char** argv)
     {
         InitForm splash;
         splash.show();
-        if (!waitFor([] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (qobject_cast<MainWidget*>(w) && w->isVisible())
-                        return true;
-                return false;
-            }, 60000)) {
+        if (!SplashRun::waitFor([] { return SplashRun::shown<MainWidget>() != nullptr; }, 60000)) {
             std::fprintf(stderr, "bench_soak: the main window did not open\n");
             return 1;
         }
     }
-    MainWidget* window = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<MainWidget*>(w))
-            window = m;
-    if (!waitFor([] { return USBManager::GetInstance()->isOpened && !DeviceJobs::anyRunning(); }, 20000)) {
+    MainWidget* window = SplashRun::shown<MainWidget>();
+    if (!SplashRun::waitFor([] { return USBManager::GetInstance()->isOpened && !DeviceJobs::anyRunning(); }, 20000)) {
         std::fprintf(stderr, "bench_soak: the home page did not find the transmitter\n");
         return 1;
     }

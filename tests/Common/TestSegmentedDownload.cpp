@@ -45,11 +45,8 @@ class TestSegmentedDownload : public QObject
         file.flush();
         file.setFileTime(m_serverTime, QFileDevice::FileModificationTime);
         file.close();
-        if (!faults.isEmpty()) {
-            QFile marker(dir + "/" + name + ".fault");
-            marker.open(QIODevice::WriteOnly);
-            marker.write(faults.toUtf8());
-        }
+        if (!faults.isEmpty())
+            LocalServers::setFaults(m_folder + "/" + name, {faults});
         return "/home/qorvel/" + m_folder + "/" + name;
     }
     // The requests the double received for this test's folder: "METHOD range" per request.

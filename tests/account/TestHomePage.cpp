@@ -308,11 +308,8 @@ private slots:
         }
         data->sendorContents = {row("TX8 Pro", "5750")};
         data->exportModels.clear();
-        for (int slot = 0; slot < 4; ++slot) {
-            QByteArray name = QByteArray::fromStdString(SimModels::modelName(slot));
-            name.append(QByteArray(20 - name.size(), '\0'));
-            data->exportModels.append({QString::fromUtf8(name.constData(), 20), slot, 1});
-        }
+        for (int slot = 0; slot < 4; ++slot)
+            data->exportModels.append({QString::fromStdString(SimModels::modelName(slot)), slot, 1});
         QTemporaryDir dir;
         const QString file = dir.filePath("models.kqmdl");
         OutputThread exportJob(file);

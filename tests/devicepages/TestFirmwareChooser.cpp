@@ -332,9 +332,7 @@ private slots:
         const QString server = Srv + "Help/" + name;
         if (fault != "absent") {
             LocalServers::serve("TestFirmwareChooser/Help/" + name, "%PDF-1.4 new");
-            QFile marker(LocalServers::webState() + "/files/TestFirmwareChooser/Help/" + name + ".fault");
-            QVERIFY(marker.open(QIODevice::WriteOnly));
-            marker.write(fault.toUtf8());
+            LocalServers::setFaults("TestFirmwareChooser/Help/" + name, {fault});
         }
         QFile older(DataManager::GetInstance()->dirs.fileDir + name);
         QVERIFY(older.open(QIODevice::WriteOnly));

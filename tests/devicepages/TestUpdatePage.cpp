@@ -259,21 +259,18 @@ private slots:
         serveCatalogue(image(900, 7));
         for (const char* local : {"TX8Pro_V1.3.bin", "TX8Pro_V1.3_flash.bin"})
             QFile::remove(DataManager::GetInstance()->dirs.fileDir + local);  // no copy of a previous run
-        const QString served = LocalServers::webState() + "/files/TestUpdatePage/" + file;
-        if (fault == "absent") {
-            QVERIFY(QFile::remove(served));
-        } else {
-            QFile marker(served + ".fault");
-            QVERIFY(marker.open(QIODevice::WriteOnly));
-            marker.write(fault.toUtf8());
-        }
+        const QString served = "TestUpdatePage/" + file;
+        if (fault == "absent")
+            QVERIFY(QFile::remove(LocalServers::webState() + "/files/" + served));
+        else
+            LocalServers::setFaults(served, {fault});
         attach(false);
         ModalDriver driver;
         driver.thenBox("pushButton02").then("SelectUpdateForm", [](QDialog* chooser) {
             ModalDriver::press(chooser, "sure");
         });
         ModalDriver::runFlow([&] { button("pushButton1")->click(); });
-        QFile::remove(served + ".fault");
+        LocalServers::setFaults(served, {});
         QCOMPARE(driver.boxTexts,
                  QStringList({"升级固件会重写模型数据，请先备份模型数据再操作!", "文件下载失败，请稍后再试!"}));
         QVERIFY(!driver.opened.contains("ProgressForm"));

@@ -54,6 +54,19 @@ QString LocalServers::serve(const QString& relativePath, const QByteArray& bytes
     return "/home/qorvel/" + relativePath;
 }
 
+void LocalServers::setFaults(const QString& relativePath, const QStringList& faults)
+{
+    const QString marker = value("Web/State") + "/files/" + relativePath + ".fault";
+    if (faults.isEmpty()) {
+        QFile::remove(marker);
+        return;
+    }
+    QDir().mkpath(QFileInfo(marker).absolutePath());
+    QFile file(marker);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(faults.join('\n').toUtf8());
+}
+
 QList<QStringList> LocalServers::tableRows(const QString& table, const QString& column,
                                            const QString& value)
 {

@@ -22,6 +22,9 @@ public:
     // Puts a file on the web double (served before its content folder) and returns the file's
     // server path ("/home/qorvel/" + relativePath).
     static QString serve(const QString& relativePath, const QByteArray& bytes);
+    // Fault switches of the web double for the file at relativePath, e.g. "status-500" (see
+    // webdouble.py); none end them.
+    static void setFaults(const QString& relativePath, const QStringList& faults);
     // The rows of a web double table whose column holds value, as stored.
     static QList<QStringList> tableRows(const QString& table, const QString& column, const QString& value);
     // The same in the state folder of another web double.

@@ -20,21 +20,12 @@
 #include "shell/WindowBackground.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-QString g_outDir;
-
-void save(QWidget* window, const QString& name)
-{
-    saveWindow(window, g_outDir, name);
-}
 
 void shootLogin(DataManager& data, bool english)
 {
@@ -42,7 +33,7 @@ void shootLogin(DataManager& data, bool english)
     QLoginForm login;
     login.findChild<QLineEdit*>("user")->setText(QStringLiteral("13800000000"));
     login.show();
-    save(&login, "login");
+    saveWindow(&login, "login");
 
     InforForm terms;
     QSettings file(data.dirs.fileDir + (english ? "Login-EN.ini" : "Login-CN.ini"), QSettings::IniFormat);
@@ -50,7 +41,7 @@ void shootLogin(DataManager& data, bool english)
     terms.termsText = file.value("Tips01/string").toString();
     terms.onInitWidget(terms.termsText);
     terms.show();
-    save(&terms, "terms");
+    saveWindow(&terms, "terms");
 }
 
 void shootHomePage()
@@ -61,12 +52,12 @@ void shootHomePage()
     auto* home = new QHomeWidgetForm(&frame);
     home->move(28, 20);
     frame.show();
-    save(&frame, "home-no-device");
+    saveWindow(&frame, "home-no-device");
     SimBus::instance().plugNew(0x5750);
     // Found when the device read starts; pictured once it has ended.
     if (QTest::qWaitFor([] { return DeviceJobs::anyRunning(); }, 5000))
         DeviceJobs::waitUntilIdle(20000);
-    save(&frame, "home-device");
+    saveWindow(&frame, "home-device");
     SimBus::instance().unplugAll();
 }
 
@@ -77,14 +68,14 @@ void shootPersonalCentre()
     const char* pages[] = {"centre-personal-data", "centre-version", "centre-contact"};
     for (int page = 0; page < 3; ++page) {
         centre.onSetCurrentWidget(page);
-        save(&centre, pages[page]);
+        saveWindow(&centre, pages[page]);
     }
     ShowWidgetForm* change = centre.findChild<Widget01Form*>()->contactChangeDialog();
     change->onInitWidget(false);
     change->show();
-    save(change, "contact-change-phone");
+    saveWindow(change, "contact-change-phone");
     change->onInitWidget(true);
-    save(change, "contact-change-mail");
+    saveWindow(change, "contact-change-mail");
 }
 
 } // namespace
@@ -93,20 +84,13 @@ int main(int argc, char** argv)
 {
     Q_INIT_RESOURCE(img);
     QApplication app(argc, argv);
-    if (argc < 2)
+    const SampleRun run(argc, argv);
+    if (!run.valid())
         return 2;
-    g_outDir = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(g_outDir);
-    const bool english = argc > 2 && QByteArray(argv[2]) == "en";
-
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
     DataManager& data = *DataManager::GetInstance();
-    data.initFile(false);
-    fillFromSampleContent(data, english);
     data.isEnglish = false;
 
-    shootLogin(data, english);
+    shootLogin(data, run.english());
     shootHomePage();
     shootPersonalCentre();
     return 0;

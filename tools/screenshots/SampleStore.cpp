@@ -8,8 +8,22 @@
 #include <QTest>
 #include <QWidget>
 
-void fillFromSampleContent(DataManager& data, bool english)
+namespace {
+QString g_outDir;
+} // namespace
+
+SampleRun::SampleRun(int argc, char** argv)
 {
+    if (argc < 2)
+        return;
+    m_valid = true;
+    m_english = argc > 2 && QByteArray(argv[2]) == "en";
+    g_outDir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(g_outDir);
+    qputenv("HOME", m_home.path().toLocal8Bit());
+
+    DataManager& data = *DataManager::GetInstance();
+    data.initFile(false);
     QDirIterator files(QStringLiteral(TAVLEX_SOURCE_DIR "/tools/serverset/content/files"), QDir::Files,
                        QDirIterator::Subdirectories);
     while (files.hasNext()) {
@@ -18,14 +32,14 @@ void fillFromSampleContent(DataManager& data, bool english)
         QFile::copy(path, data.dirs.fileDir + name);
         QFile::copy(path, data.dirs.systemDir + name);
     }
-    data.isEnglish = english;
+    data.isEnglish = m_english;
     data.onDownLoadNext(true);
     data.ParseSendorCSV();
     data.ParseGeterCSV();
 }
 
-void saveWindow(QWidget* window, const QString& outDir, const QString& name)
+void saveWindow(QWidget* window, const QString& name)
 {
     QTest::qWait(300);
-    window->grab().save(outDir + "/" + name + ".png");
+    window->grab().save(g_outDir + "/" + name + ".png");
 }

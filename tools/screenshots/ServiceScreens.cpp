@@ -16,23 +16,14 @@
 #include "shell/ShowToopTipsForm.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
 
 namespace {
-
-QString g_outDir;
-
-void save(QWidget* window, const QString& name)
-{
-    saveWindow(window, g_outDir, name);
-}
 
 // The pages inside the main window, as the user meets them.
 void shootPages()
@@ -46,10 +37,10 @@ void shootPages()
     window.show();
     window.onModifyButton(MainWidget::RepairPage);
     auto* centre = window.findChild<RepairWidgetForm*>();
-    save(&window, "repair-declaration-top");
+    saveWindow(&window, "repair-declaration-top");
     QScrollBar* scroll = centre->declarationPage()->findChild<QScrollArea*>("scrollArea")->verticalScrollBar();
     scroll->setValue(scroll->maximum());
-    save(&window, "repair-declaration-contact");
+    saveWindow(&window, "repair-declaration-contact");
 
     centre->findChild<QPushButton*>("pushButton02")->click();
     SelectWidgetForm* query = centre->queryPage();
@@ -57,7 +48,7 @@ void shootPages()
     // As the repair table stores them.
     query->TableInit({{"1", "TX8 Pro", "申报待确认", "待售后确认处理", "", ""},
                       {"2", "TX12 Lite", "已发货", "维修完成", "示例快递", "KD1234567890"}});
-    save(&window, "repair-status");
+    saveWindow(&window, "repair-status");
 
     // The after-sales policy as the server might name it: not a PDF file, so not opened.
     window.onModifyButton(MainWidget::RepairPage);
@@ -66,7 +57,7 @@ void shootPages()
     QTimer::singleShot(0, [] {
         for (QWidget* box : QApplication::topLevelWidgets()) {
             if (qobject_cast<ShowToopTipsForm*>(box) && box->isVisible()) {
-                save(box, "repair-document-refused");
+                saveWindow(box, "repair-document-refused");
                 qobject_cast<ShowToopTipsForm*>(box)->accept();
             }
         }
@@ -74,16 +65,16 @@ void shootPages()
     centre->findChild<SelectProductForm*>()->findChild<QPushButton*>("pushButton")->click();
 
     window.onModifyButton(MainWidget::ProductPage);
-    save(&window, "product-feedback");
+    saveWindow(&window, "product-feedback");
     window.onModifyButton(MainWidget::FaqPage);
-    save(&window, "faq");
+    saveWindow(&window, "faq");
 }
 
 void shootConfirmation()
 {
     ShowPictureForm confirmation(nullptr);
     confirmation.show();
-    save(&confirmation, "repair-confirmation");
+    saveWindow(&confirmation, "repair-confirmation");
 }
 
 } // namespace
@@ -92,22 +83,14 @@ int main(int argc, char** argv)
 {
     Q_INIT_RESOURCE(img);
     QApplication app(argc, argv);
-    if (argc < 2)
+    const SampleRun run(argc, argv);
+    if (!run.valid())
         return 2;
-    g_outDir = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(g_outDir);
-    const bool english = argc > 2 && QByteArray(argv[2]) == "en";
-
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    DataManager& data = *DataManager::GetInstance();
-    data.initFile(false);
     QTranslator translator;
-    if (english) {
+    if (run.english()) {
         translator.load(QStringLiteral(":/en.qm"));
         QApplication::installTranslator(&translator);
     }
-    fillFromSampleContent(data, english);
     shootPages();
     shootConfirmation();
     return 0;
