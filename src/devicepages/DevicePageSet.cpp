@@ -58,8 +58,8 @@ void addDeviceTabs(TabLooks& looks, const QList<QPushButton*>& tabs)
 {
     for (QPushButton* tab : tabs) {
         const int index = tab->property("name").toInt();
-        looks.add(tab, {PageStyles::deviceTab(false), QIcon(PageStyles::deviceTabIcon(index, false))},
-                  {PageStyles::deviceTab(true), QIcon(PageStyles::deviceTabIcon(index, true))});
+        looks.add(tab, {PageStyles::deviceTab(false), PageStyles::deviceTabIcon(index, false)},
+                  {PageStyles::deviceTab(true), PageStyles::deviceTabIcon(index, true)});
     }
 }
 

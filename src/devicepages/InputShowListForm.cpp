@@ -29,7 +29,7 @@ void InputShowListForm::initWidget()
     DataManager* data = DataManager::GetInstance();
     ui->leftPage->hide();
     if (!data->importFilePath.isEmpty())
-        ui->label->setText(tr("本地模型列表") + "[" + data->importFilePath.split('/').last() + "]");
+        ui->label->setText(tr("本地模型列表[%1]").arg(data->importFilePath.split('/').last()));
     data->importNames.removeAll(QString());
     modelNames = data->importNames;
     m_paging.reset(modelNames.size());

@@ -58,6 +58,7 @@ InputWidgetForm::InputWidgetForm(QWidget* parent)
     ui->scrollAreaWidgetContents_4->setMinimumSize(409, 381);
     addUpdateItem();
 
+    ui->checkBox->setStyleSheet(PageStyles::selectAllBox());
     connect(ui->checkBox, SIGNAL(clicked(bool)), this, SLOT(onCheckStateSet()));
     connect(ui->addBtn, SIGNAL(clicked(bool)), this, SLOT(onDealAddBtn()));
     connect(ui->deleteBtn, SIGNAL(clicked(bool)), this, SLOT(onDealDeleteBtn()));

@@ -15,11 +15,11 @@ RepairWidgetForm::RepairWidgetForm(QWidget* parent)
 {
     ui->setupUi(this);
     m_tabLooks.add(ui->pushButton01,
-                   {WindowLooks::tabButton(false), QIcon(QStringLiteral(":/Img/repairWidgetEnter.png"))},
-                   {WindowLooks::tabButton(true), QIcon(QStringLiteral(":/Img/repairWidgetHover.png"))});
+                   {WindowLooks::tabButton(false), QStringLiteral(":/Img/repairWidgetEnter.png")},
+                   {WindowLooks::tabButton(true), QStringLiteral(":/Img/repairWidgetHover.png")});
     m_tabLooks.add(ui->pushButton02,
-                   {WindowLooks::tabButton(false), QIcon(QStringLiteral(":/Img/selectWidgetEnter.png"))},
-                   {WindowLooks::tabButton(true), QIcon(QStringLiteral(":/Img/selectWidgetHover.png"))});
+                   {WindowLooks::tabButton(false), QStringLiteral(":/Img/selectWidgetEnter.png")},
+                   {WindowLooks::tabButton(true), QStringLiteral(":/Img/selectWidgetHover.png")});
     ui->pushButton01->setProperty("name", 0);
     ui->pushButton02->setProperty("name", 1);
     connect(ui->pushButton01, &QPushButton::clicked, this, &RepairWidgetForm::onGoToPageFun);

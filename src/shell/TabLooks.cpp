@@ -1,5 +1,7 @@
 #include "shell/TabLooks.h"
 
+#include "shell/ResourceIcons.h"
+
 #include <QPushButton>
 
 void TabLooks::add(QPushButton* tab, const Look& normal, const Look& selected)
@@ -15,7 +17,7 @@ void TabLooks::select(const QPushButton* chosen)
             continue;
         const Look& look = wanted ? tab.selected : tab.normal;
         tab.button->setStyleSheet(look.styleSheet);
-        tab.button->setIcon(look.icon);
+        tab.button->setIcon(ResourceIcons::icon(look.picture));
         tab.shown = wanted;
     }
 }

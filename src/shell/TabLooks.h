@@ -1,22 +1,22 @@
 #pragma once
 
-#include <QIcon>
 #include <QList>
 #include <QString>
 
 class QPushButton;
 
 // The looks of a row of tab buttons: each tab has a normal and a selected look (style sheet and
-// icon). A tab is restyled only when its look changes, and its icons are made once: setting a
-// style sheet again re-polishes the button, and every new icon fills the pixmap cache anew, so
-// restyling on every page switch made memory grow with each switch.
+// icon picture). A tab is restyled only when its look changes, and its icons are the shared ones
+// of ResourceIcons, also for a window made anew at every opening: setting a style sheet again
+// re-polishes the button, and every new icon fills the pixmap cache anew, so restyling on every
+// page switch made memory grow with each switch.
 class TabLooks
 {
 public:
     struct Look
     {
         QString styleSheet;
-        QIcon icon;
+        QString picture;  // one of the program's compiled-in pictures
     };
 
     // Adds a tab; it shows neither look until the first select().

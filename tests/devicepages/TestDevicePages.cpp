@@ -289,6 +289,28 @@ private slots:
         QCOMPARE(received(*m_tx), QStringList{"108:1"});
     }
 
+    // The window is made anew at every opening and its tabs wear the same icons each time, in
+    // either look: icons made with each window left new entries in Qt's pixmap cache every time.
+    void offlineWindowTabIconsAreTheSameEachTime()
+    {
+        attach(false);
+        QHash<QString, qint64> first;
+        for (int build = 0; build < 2; ++build) {
+            OffineForm offline(nullptr);
+            for (const char* selected : {"pushButton04", "pushButton02"}) {
+                tab(&offline, selected)->click();
+                for (const char* shown : {"pushButton02", "pushButton04"}) {
+                    const QString look = QString("%1 while %2 is selected").arg(shown, selected);
+                    const qint64 icon = tab(&offline, shown)->icon().cacheKey();
+                    if (build == 0)
+                        first.insert(look, icon);
+                    else
+                        QVERIFY2(icon == first.value(look), qPrintable(look));
+                }
+            }
+        }
+    }
+
     // Offline, the progress dialog centres itself over the offline devices window.
     void progressDialogCentresOverTheOfflineWindow()
     {

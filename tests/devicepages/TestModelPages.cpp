@@ -304,6 +304,31 @@ private slots:
         QVERIFY(buttonOf(&page, "pushButton")->isEnabled());
     }
 
+    // The list's title names the file it was read from, set apart by a blank in English only;
+    // without a file the title stands alone, with no blank behind it.
+    void importListTitle_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Chinese, file") << false << "plain.kqmdl" << "本地模型列表[plain.kqmdl]";
+        QTest::newRow("English, file") << true << "plain.kqmdl" << "Local model list [plain.kqmdl]";
+        QTest::newRow("Chinese, none") << false << "" << "本地模型列表";
+        QTest::newRow("English, none") << true << "" << "Local model list";
+    }
+    void importListTitle()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, file);
+        QFETCH(QString, title);
+        const EnglishCatalogue catalogue(english);
+        DataManager::GetInstance()->importFilePath = file;
+        QWidget owner;
+        InputShowListForm page(&owner);
+        page.initWidget();
+        QCOMPARE(page.findChild<QLabel*>("label")->text(), title);
+    }
+
     void importListPaging()
     {
         DataManager* data = DataManager::GetInstance();

@@ -12,7 +12,11 @@
     <name>InputShowListForm</name>
     <message>
         <source>本地模型列表</source>
-        <translation>Local model list </translation>
+        <translation>Local model list</translation>
+    </message>
+    <message>
+        <source>本地模型列表[%1]</source>
+        <translation>Local model list [%1]</translation>
     </message>
     <message>
         <source>加载模型文件</source>
