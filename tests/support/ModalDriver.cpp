@@ -12,8 +12,18 @@
 
 ModalDriver::ModalDriver()
 {
+    qApp->installEventFilter(this);
     connect(&m_timer, &QTimer::timeout, this, &ModalDriver::poll);
     m_timer.start(5);
+}
+
+// Every dialog that opens is counted as it is shown, also one that closes between two polls.
+bool ModalDriver::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()
+        && qobject_cast<QDialog*>(watched))
+        opened << QString::fromLatin1(watched->metaObject()->className());
+    return false;
 }
 
 ModalDriver& ModalDriver::then(const char* className, Action action)
@@ -72,7 +82,6 @@ void ModalDriver::poll()
         // A dialog that ends is forgotten at once: the next one may take its address.
         connect(dialog, &QDialog::finished, this, [this, dialog] { m_handled.remove(dialog); });
         connect(dialog, &QObject::destroyed, this, [this, dialog] { m_handled.remove(dialog); });
-        opened << QString::fromLatin1(dialog->metaObject()->className());
         if (isBox)
             boxTexts << MessageBoxAnswerer::textOf(dialog);
         if (stepFits) {

@@ -33,7 +33,7 @@ public:
 
     // Texts of all message boxes seen, in order.
     QStringList boxTexts;
-    // Class names of all dialogs seen, in order.
+    // Class names of all dialogs shown, in order, each time one is shown.
     QStringList opened;
     // Steps not yet used.
     int pendingSteps() const { return m_steps.size(); }
@@ -42,6 +42,9 @@ public:
     // Starts a flow (a chain of modal dialogs) from the event loop and waits, at most
     // `limitMs`, until no dialog is left open.
     static void runFlow(const std::function<void()>& start, int limitMs = 60000);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Step
