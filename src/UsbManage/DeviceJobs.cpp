@@ -1,12 +1,9 @@
 #include "UsbManage/DeviceJobs.h"
 
-#include <QDebug>
-#include <QEventLoop>
 #include <QPair>
 #include <QList>
 #include <QPointer>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -16,7 +13,6 @@ namespace {
 // Lives on the GUI thread; the jobs' finished signals reach it queued.
 class Registry : public QObject
 {
-    Q_OBJECT
 public:
     static Registry& instance()
     {
@@ -47,9 +43,6 @@ public:
         m_waiting.append({context, std::move(action)});
     }
 
-signals:
-    void idle();
-
 private:
     void jobEnded()
     {
@@ -63,7 +56,6 @@ private:
             if (entry.first)
                 entry.second();
         }
-        emit idle();
     }
 
     QList<QPointer<QThread>> m_jobs;
@@ -86,28 +78,3 @@ void DeviceJobs::whenIdle(QObject* context, std::function<void()> action)
 {
     Registry::instance().whenIdle(context, std::move(action));
 }
-
-bool DeviceJobs::waitUntilIdle(int limitMs)
-{
-    Registry& registry = Registry::instance();
-    if (!registry.anyRunning())
-        return true;
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&registry, &Registry::idle, &loop, &QEventLoop::quit);
-    limit.start(limitMs);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return !registry.anyRunning();
-}
-
-bool DeviceJobs::waitForLink(int limitMs)
-{
-    if (waitUntilIdle(limitMs))
-        return true;
-    qDebug() << "a device job still holds the link after" << limitMs << "ms; the transmitter is left alone";
-    return false;
-}
-
-#include "DeviceJobs.moc"

@@ -13,23 +13,11 @@ class QThread;
 // page switch asked for by a timer). GUI thread only.
 namespace DeviceJobs {
 
-// How long a page's own exchange with the transmitter waits for the running jobs: a device
-// reading ends within about seven seconds.
-constexpr int PageWaitMs = 20000;
-// How long closing and logging out wait, before the program ends regardless.
-constexpr int EndWaitMs = 60000;
-
 // Call before job->start(). The job is forgotten when it has finished.
 void track(QThread* job);
 bool anyRunning();
 // Runs `action` now when no job runs, otherwise once the last running job has finished; never
 // when `context` is destroyed first.
 void whenIdle(QObject* context, std::function<void()> action);
-// Waits until no job runs, at most `limitMs`, delivering timers and queued signals but no user
-// input (a click meanwhile is delivered afterwards); returns whether none runs.
-bool waitUntilIdle(int limitMs);
-// waitUntilIdle() for whoever is about to use the link; logs when a job still holds it, in
-// which case the caller leaves the transmitter alone.
-bool waitForLink(int limitMs = PageWaitMs);
 
 } // namespace DeviceJobs

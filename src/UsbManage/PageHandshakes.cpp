@@ -14,15 +14,25 @@ void logTimeout(const char* text)
     qDebug() << text << USBManager::GetInstance()->sendFormat.command;
 }
 
+// A job's requests and replies would mix with the page's.
+bool jobHoldsLink()
+{
+    if (!DeviceJobs::anyRunning())
+        return false;
+    qDebug() << "a device job holds the link; the page sends nothing";
+    return true;
+}
+
 }  // namespace
 
-void sendNormalMode()
+bool sendNormalMode()
 {
-    if (!DeviceJobs::waitForLink())
-        return;
+    if (jobHoldsLink())
+        return false;
     USBManager* link = USBManager::GetInstance();
     sendCommand(link, CmdSetMode, 0, ModeNormal);
     link->readBuff();
+    return true;
 }
 
 void leaveReceiverLink()
@@ -34,8 +44,8 @@ void leaveReceiverLink()
 
 ReceiverCheck checkReceiver()
 {
-    if (!DeviceJobs::waitForLink())
-        return ReceiverCheck::NoAnswer;
+    if (jobHoldsLink())
+        return ReceiverCheck::LinkBusy;
     if (!ModelExchange::awaitLinkState()) {
         logTimeout("未接收到遥控器返回数据，等待超时!");
         return ReceiverCheck::NoAnswer;
@@ -50,7 +60,7 @@ ReceiverCheck checkReceiver()
 
 bool enterExportMode()
 {
-    if (!DeviceJobs::waitForLink())
+    if (jobHoldsLink())
         return false;
     if (ModelExchange::enterExportMode())
         return true;
@@ -60,7 +70,7 @@ bool enterExportMode()
 
 bool writeModelOrder(int positions, const QByteArray& payload)
 {
-    if (!DeviceJobs::waitForLink())
+    if (jobHoldsLink())
         return false;
     const auto count = quint64(positions);
     ModelExchange::clearReply();

@@ -3,22 +3,23 @@
 #include <QByteArray>
 
 // The short exchanges that windows and pages have with the transmitter on the GUI thread, outside
-// the device jobs. Pages call these; they never fill reports themselves. Each but the leave of
-// the receiver link (which the jobs use themselves) first waits, bounded, for the device jobs
-// that run beside the pages (DeviceJobs::waitForLink): while one still holds the link nothing is
-// sent and the exchange fails as without an answer. The exchange itself is a busy poll of at
-// most 500 ms that processes no events. Its first pass looks at the reply record as it is, so a
-// reply left there by the exchange just before counts without a new request.
+// the device jobs. Pages call these; they never fill reports themselves. Callers first wait for the
+// device jobs that run beside the pages (LinkWait): these never wait themselves, and while a job
+// still holds the link nothing is sent (the exchange fails as without an answer, a receiver check
+// says LinkBusy). The exchange itself is a busy poll of at most 500 ms that processes no events.
+// Its first pass looks at the reply record as it is, so a reply left there by the exchange just
+// before counts without a new request.
 
 // Returns the transmitter to normal mode and reads once, without looking at the reply (tab
-// clicks, page switches and close buttons do this so that no mode outlives its page).
-void sendNormalMode();
+// clicks, page switches and close buttons do this so that no mode outlives its page); false when
+// a job held the link and nothing was sent.
+bool sendNormalMode();
 
 // Leaves the receiver link and reads once, reply ignored: after jobs that may have entered it,
 // and by the jobs that entered it themselves, at their end.
 void leaveReceiverLink();
 
-enum class ReceiverCheck { Off, On, NoAnswer };
+enum class ReceiverCheck { Off, On, NoAnswer, LinkBusy };
 // Asks whether a receiver is powered and linked. A reply that reports one is taken out of the
 // reply record, so the next check asks the transmitter again; a reply without one stays there.
 ReceiverCheck checkReceiver();

@@ -2,11 +2,11 @@
 #include "ui_PersoonlyClassForm.h"
 
 #include "Common/DataManager.h"
-#include "UsbManage/DeviceJobs.h"
 #include "account/NameProperty.h"
 #include "account/Widget01Form.h"
 #include "account/Widget03Form.h"
 #include "account/Widget04Form.h"
+#include "shell/LinkWait.h"
 #include "shell/ProgramEnd.h"
 #include "shell/WindowBackground.h"
 #include "shell/WindowDrag.h"
@@ -76,16 +76,19 @@ void PersoonlyClassForm::onMiniBtnFunction()
     setWindowState(Qt::WindowMinimized);
 }
 
+// A running device job ends first, taking the transmitter out of the mode it set; while it still
+// holds the link the user is told, and the program stays (logged in) for another try.
 void PersoonlyClassForm::onCanselBtnFunction()
 {
-    // A running device job ends first, taking the transmitter out of the mode it set.
-    DeviceJobs::waitForLink(DeviceJobs::EndWaitMs);
+    if (!LinkWait::untilFree())
+        return;
     ProgramEnd::now(0);
 }
 
 void PersoonlyClassForm::onDealExitFun()
 {
+    if (!LinkWait::untilFree())
+        return;
     DataManager::GetInstance()->onSetSettingFile(QStringLiteral("system/key"), QStringLiteral("1"));
-    DeviceJobs::waitForLink(DeviceJobs::EndWaitMs);
     ProgramEnd::restart();
 }

@@ -9,6 +9,7 @@
 #include "UsbManage/USBManager.h"
 #include "account/NameProperty.h"
 #include "account/ServerLink.h"
+#include "shell/LinkWait.h"
 #include "shell/ServerPicture.h"
 #include "shell/ShowToopTipsForm.h"
 #include "shell/WindowLooks.h"
@@ -361,7 +362,9 @@ void QHomeWidgetForm::deviceTimeout()
                                                : RemovalNotice::CableUnplugged;
     }
     // The job still owns the link: it fails on its own, and the removal is finished after it.
-    if (deviceJobRunning())
+    // Its page switch and box also wait for the end of a wait for the link, which they would
+    // otherwise hold as long as the box is up.
+    if (deviceJobRunning() || LinkWait::active())
         return;
     finishRemoval(pendingNotice);
 }

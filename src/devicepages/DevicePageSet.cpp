@@ -1,5 +1,6 @@
 #include "devicepages/DevicePageSet.h"
 
+#include "UsbManage/PageHandshakes.h"
 #include "devicepages/DevicePages.h"
 #include "devicepages/InputShowListForm.h"
 #include "devicepages/InputStartWidget.h"
@@ -7,6 +8,7 @@
 #include "devicepages/OutputStartForm.h"
 #include "devicepages/PageStyles.h"
 #include "devicepages/UpdateWidgetForm.h"
+#include "shell/LinkWait.h"
 #include "shell/TabLooks.h"
 
 #include <QPushButton>
@@ -43,15 +45,21 @@ DevicePageSet DevicePageSet::build(QWidget* owner, QStackedWidget* stack, bool o
     return pages;
 }
 
-void DevicePageSet::show(QStackedWidget* stack, int index) const
+void DevicePageSet::show(QStackedWidget* stack, int index, bool leaveMode) const
 {
     if (index == ImportListPage)
         importListPage->initWidget();
     else if (index == ExportListPage)
         exportListPage->initWidget();
     stack->setCurrentIndex(index);
-    if (index == ExportStartPage || index == ImportStartPage)
-        DevicePages::receiverIsOn();
+    const bool startPage = index == ExportStartPage || index == ImportStartPage;
+    // The page is shown before the wait, so that the busy cursor stands over the page asked for.
+    if (!(leaveMode || startPage) || !LinkWait::untilFree())
+        return;
+    if (leaveMode)
+        sendNormalMode();
+    if (startPage)
+        DevicePages::receiverCheckPasses();
 }
 
 void addDeviceTabs(TabLooks& looks, const QList<QPushButton*>& tabs)

@@ -36,9 +36,10 @@ struct DevicePageSet
     // stacks them in page order.
     static DevicePageSet build(QWidget* owner, QStackedWidget* stack, bool offline, const char* switchTo);
 
-    // Shows page `index`: a list page is rebuilt first, and entering a start page runs the
-    // receiver check.
-    void show(QStackedWidget* stack, int index) const;
+    // Shows page `index` at once (a list page is rebuilt first). Then, in one wait for the link,
+    // a tab's click (`leaveMode`) returns the transmitter to normal mode, and entering a start
+    // page runs the receiver check.
+    void show(QStackedWidget* stack, int index, bool leaveMode = false) const;
 };
 
 // Adds the tabs of a container (each names its page in the property "name") with their looks.

@@ -1,23 +1,25 @@
 #include "devicepages/DevicePages.h"
 
-#include "UsbManage/DeviceJobs.h"
 #include "UsbManage/PageHandshakes.h"
 #include "devicepages/ProgressForm.h"
+#include "shell/LinkWait.h"
 #include "shell/ShowToopTipsForm.h"
 #include "shell/WindowPlacement.h"
 
-bool DevicePages::receiverIsOn()
+bool DevicePages::receiverCheckPasses()
 {
-    if (checkReceiver() != ReceiverCheck::On)
+    if (!LinkWait::untilFree())
         return false;
-    ShowToopTipsForm::tell(tr("请关闭接收机再操作"));
-    return true;
+    const ReceiverCheck check = checkReceiver();
+    if (check == ReceiverCheck::On)
+        ShowToopTipsForm::tell(tr("请关闭接收机再操作"));
+    return check == ReceiverCheck::Off || check == ReceiverCheck::NoAnswer;
 }
 
 int DevicePages::runJob(bool offline, const QString& title, int type, const QString& arg)
 {
-    if (!DeviceJobs::waitForLink())
-        return QDialog::Rejected;
+    if (!LinkWait::untilFree())
+        return JobNotStarted;
     // Without the window (never the case in the program) the job still runs, centred on screen.
     ProgressForm dialog(topLevelOfClass(offline ? "OffineForm" : "MainWidget"), title, type, arg);
     return dialog.exec();

@@ -4,18 +4,22 @@
 #include <QString>
 
 // What the device pages share: the receiver check that ends a flow while a receiver is on, and
-// the progress dialog over the right window.
+// the progress dialog over the right window. Both first wait for the link (LinkWait).
 class DevicePages
 {
     Q_DECLARE_TR_FUNCTIONS(DevicePages)
 public:
-    // The pages' receiver check. When the transmitter reports a powered receiver the user is
-    // told to switch it off, and the result is true: the flow must end.
-    static bool receiverIsOn();
+    // The pages' receiver check; true when the flow may go on (also when the transmitter does
+    // not answer: the job reports that). When it reports a powered receiver the user is told to
+    // switch it off; when a job still holds the link, that the transmitter is busy.
+    static bool receiverCheckPasses();
+
+    // What runJob() returns when a job still held the link: the user has been told, and
+    // nothing ran.
+    static constexpr int JobNotStarted = -1;
 
     // Runs one device job in the progress dialog over the offline devices window (offline
-    // pages) or over the main window, and returns the dialog's result; once no other job runs
-    // (a job that still holds the link after the bounded wait makes it Rejected, unstarted).
+    // pages) or over the main window, once no other job runs, and returns the dialog's result.
     static int runJob(bool offline, const QString& title, int type, const QString& arg = QString());
 
     // A model name as the pages show it: names from the transmitter and from model files keep

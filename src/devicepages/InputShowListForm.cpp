@@ -98,7 +98,7 @@ void InputShowListForm::ShowInputWidget()
 {
     // Opened also when the mode was not confirmed: the dialog confirms it again before writing.
     enterExportMode();
-    if (DevicePages::receiverIsOn())
+    if (!DevicePages::receiverCheckPasses())
         return;
     ui->pushButton->setEnabled(false);
     InputWidgetForm dialog(nullptr);

@@ -22,14 +22,17 @@ InputStartWidget::~InputStartWidget()
 
 void InputStartWidget::on_pushButton_clicked()
 {
-    if (DevicePages::receiverIsOn())
+    if (!DevicePages::receiverCheckPasses())
         return;
     const QString path = FileDialogs::openFileName(this, tr("选择文件路径"), QString(),
                                                       QStringLiteral("Model File(*.kqmdl)"));
     qDebug() << "filename : " << path;
     if (path.isEmpty())
         return;
-    if (DevicePages::runJob(isOffline, tr("打开模型文件..."), ProgressModelFileLoad, path) == 1) {
+    const int result = DevicePages::runJob(isOffline, tr("打开模型文件..."), ProgressModelFileLoad, path);
+    if (result == DevicePages::JobNotStarted)
+        return;  // nothing was read: what is staged stays
+    if (result == 1) {
         emit nextWidget(4);
         return;
     }

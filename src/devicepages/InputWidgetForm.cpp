@@ -7,6 +7,7 @@
 #include "devicepages/LabelWidgetForm.h"
 #include "devicepages/PageStyles.h"
 #include "devicepages/ProgressForm.h"
+#include "shell/LinkWait.h"
 #include "shell/ResourceIcons.h"
 #include "shell/ShowToopTipsForm.h"
 #include "shell/WindowBackground.h"
@@ -230,8 +231,9 @@ void InputWidgetForm::onStartInput()
 {
     if (!m_assignment.canConfirm())
         return;
-    if (!enterExportMode())
-        return;  // the dialog stays open; 确定 may be pressed again
+    // Without the link, or without the mode, the dialog stays open; 确定 may be pressed again.
+    if (!LinkWait::untilFree() || !enterExportMode())
+        return;
     ui->sureBtn->setEnabled(false);
     DataManager* data = DataManager::GetInstance();
     const SlotAssignment::Order order = m_assignment.order();
@@ -241,7 +243,8 @@ void InputWidgetForm::onStartInput()
         qDebug() << "the model selete : " << order.modelNames.at(k) << order.slotMap.at(k);
     // Not examined: without an acknowledgement the import goes on all the same.
     writeModelOrder(order.positions, order.payload);
-    DevicePages::runJob(isOffline, tr("模型导入..."), ProgressModelImport);
+    const int result = DevicePages::runJob(isOffline, tr("模型导入..."), ProgressModelImport);
     ui->sureBtn->setEnabled(true);
-    accept();
+    if (result != DevicePages::JobNotStarted)
+        accept();
 }

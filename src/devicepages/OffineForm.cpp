@@ -4,6 +4,7 @@
 #include "Common/DataManager.h"
 #include "UsbManage/PageHandshakes.h"
 #include "devicepages/UpdateWidgetForm.h"
+#include "shell/LinkWait.h"
 #include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
 
@@ -52,8 +53,8 @@ void OffineForm::onGoToPage()
         return;
     }
     m_tabLooks.select(tabNamed(tabButtons, name.toInt()));
-    sendNormalMode();
-    onSetQDevicesWidget(name.toInt());
+    DataManager::GetInstance()->isOfflineMode = true;
+    m_pages.show(ui->stackedWidget, name.toInt(), true);
 }
 
 void OffineForm::onSetQDevicesWidget(int index)
@@ -67,14 +68,20 @@ void OffineForm::onMiniBtnFunction()
     setWindowState(Qt::WindowMinimized);
 }
 
+// The transmitter leaves this window in normal mode; while a job holds the link the window stays
+// (the user has been told) and may be closed again.
 void OffineForm::onCanselBtnFunction()
 {
+    if (!LinkWait::untilFree())
+        return;
     sendNormalMode();
     reject();
 }
 
 void OffineForm::ReturnBtnFun()
 {
+    if (!LinkWait::untilFree())
+        return;
     sendNormalMode();
     accept();
 }

@@ -8,6 +8,7 @@
 #include "UsbManage/USBManager.h"
 #include "devicepages/DevicePages.h"
 #include "devicepages/OffineForm.h"
+#include "shell/LinkWait.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ServerPicture.h"
 #include "shell/ShowToopTipsForm.h"
@@ -175,7 +176,7 @@ void OnLineForm::onLanBtnFun(bool chinese)
 
 void OnLineForm::onMangeBtnFun()
 {
-    if (!DeviceJobs::waitForLink() || !USBManager::GetInstance()->isOpened)
+    if (!LinkWait::untilFree() || !USBManager::GetInstance()->isOpened)
         return;
     OffineForm devices(nullptr);
     devices.exec();

@@ -161,7 +161,10 @@ void OutPutWidgetForm::on_pushButton_clicked()
     qDebug() << "path=" << path;
     if (path.isEmpty())
         return;
-    if (DevicePages::runJob(isOffline, tr("模型导出..."), ProgressModelExport, path) == 1) {
+    const int result = DevicePages::runJob(isOffline, tr("模型导出..."), ProgressModelExport, path);
+    if (result == DevicePages::JobNotStarted)
+        return;  // the ticks stay for another try
+    if (result == 1) {
         for (QCheckBox* box : qAsConst(modelBoxes))
             box->setChecked(false);
         ui->checkAll->setChecked(false);

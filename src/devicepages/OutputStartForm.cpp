@@ -19,7 +19,7 @@ OutputStartForm::~OutputStartForm()
 
 void OutputStartForm::on_pushButton_clicked()
 {
-    if (DevicePages::receiverIsOn())
+    if (!DevicePages::receiverCheckPasses())
         return;
     if (DevicePages::runJob(isOffline, tr("加载模型数据..."), ProgressModelList) != 1)
         return;

@@ -1,7 +1,6 @@
 #include "devicepages/QDevicesWidgetForm.h"
 #include "ui_QDevicesWidgetForm.h"
 
-#include "UsbManage/PageHandshakes.h"
 #include "devicepages/UpdateWidgetForm.h"
 #include "shell/WindowDrag.h"
 
@@ -47,8 +46,7 @@ void QDevicesWidgetForm::onGoToPage()
         return;
     }
     m_tabLooks.select(tabNamed(tabs(), name.toInt()));
-    sendNormalMode();
-    onSetQDevicesWidget(name.toInt());
+    m_pages.show(ui->stackedWidget, name.toInt(), true);
 }
 
 void QDevicesWidgetForm::onSetQDevicesWidget(int index)

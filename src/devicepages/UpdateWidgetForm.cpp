@@ -8,12 +8,15 @@
 #include "devicepages/DevicePages.h"
 #include "devicepages/ProgressForm.h"
 #include "devicepages/SelectUpdateForm.h"
+#include "shell/LinkWait.h"
 #include "shell/ShowGifWidget.h"
 #include "shell/ShowToopTipsForm.h"
 
 #include <QDebug>
 #include <QEvent>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -80,6 +83,13 @@ bool UpdateWidgetForm::eventFilter(QObject* watched, QEvent* event)
 
 void UpdateWidgetForm::initWidget()
 {
+    // A flow that runs (its download may wait for the server in a loop that takes clicks, such
+    // as the one that shows this page) keeps its chooser, its wait box and the files it chose:
+    // the panels are refilled when it ends.
+    if (m_flowRunning) {
+        m_refillOwed = true;
+        return;
+    }
     DataManager* data = DataManager::GetInstance();
     selectForm->reject();
     gifWidget->reject();
@@ -138,19 +148,30 @@ bool UpdateWidgetForm::download(const QStringList& paths)
     return gifWidget->exec() == 1;
 }
 
+void UpdateWidgetForm::runAsFlow(const std::function<void()>& flow)
+{
+    if (m_flowRunning)
+        return;
+    m_flowRunning = true;
+    flow();
+    m_flowRunning = false;
+    if (std::exchange(m_refillOwed, false))
+        initWidget();
+}
+
 void UpdateWidgetForm::onShowWidgetBtn()
 {
-    runTransmitterUpdate(tr("发射机更新中..."));
+    runAsFlow([this] { runTransmitterUpdate(tr("发射机更新中...")); });
 }
 
 void UpdateWidgetForm::onShowHighBtn()
 {
-    runTransmitterUpdate(tr("高频头更新中..."));
+    runAsFlow([this] { runTransmitterUpdate(tr("高频头更新中...")); });
 }
 
 void UpdateWidgetForm::runTransmitterUpdate(const QString& title)
 {
-    if (DevicePages::receiverIsOn())
+    if (!DevicePages::receiverCheckPasses())
         return;
     bool closeUsed = false;
     if (ShowToopTipsForm::ask(tr("升级固件会重写模型数据，请先备份模型数据再操作!"), tr("去备份"), tr("去更新"),
@@ -178,11 +199,16 @@ void UpdateWidgetForm::runTransmitterUpdate(const QString& title)
 
 void UpdateWidgetForm::onGeterWidgetBtn()
 {
+    runAsFlow([this] { runReceiverUpdate(); });
+}
+
+void UpdateWidgetForm::runReceiverUpdate()
+{
     ui->pushButton2->setEnabled(false);
     // A reading already under way (the home page's, of a transmitter just plugged in) keeps
     // the link to itself. This one must have ended before its results are read and before
     // another job may use the link.
-    if (!DeviceJobs::waitForLink()) {
+    if (!LinkWait::untilFree()) {
         ui->pushButton2->setEnabled(true);
         return;
     }
@@ -209,7 +235,7 @@ void UpdateWidgetForm::onGeterWidgetBtn()
     if (data->geterInfo.model.isEmpty()) {
         if (ShowToopTipsForm::ask(tr("未检测到桥接设备，可执行强制更新!   执行强制更新请确保预设接收机处于强制状态!"),
                                   tr("稍后再试"), tr("强制更新")) != 1)
-            onMustWidgetBtn();
+            runForcedUpdate();
         return;
     }
     selectForm->onInitType(1);
@@ -223,6 +249,11 @@ void UpdateWidgetForm::onGeterWidgetBtn()
 }
 
 void UpdateWidgetForm::onMustWidgetBtn()
+{
+    runAsFlow([this] { runForcedUpdate(); });
+}
+
+void UpdateWidgetForm::runForcedUpdate()
 {
     selectForm->onInitType(2);
     if (selectForm->exec() != 1)
@@ -238,6 +269,6 @@ void UpdateWidgetForm::onMustWidgetBtn()
 
 void UpdateWidgetForm::onUpdateBtn()
 {
-    DevicePages::runJob(isOffline, tr("获取设备信息中..."), ProgressDeviceInfo);
+    runAsFlow([this] { DevicePages::runJob(isOffline, tr("获取设备信息中..."), ProgressDeviceInfo); });
     initWidget();
 }

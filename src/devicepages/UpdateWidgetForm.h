@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class SelectUpdateForm;
 class ShowGifWidget;
 namespace Ui { class UpdateWidgetForm; }
@@ -10,7 +12,7 @@ namespace Ui { class UpdateWidgetForm; }
 // The firmware page of the devices page: what is known of the attached transmitter (or RF
 // module) and of its receiver, and the five device jobs of the firmware area. Every update is a
 // chain of modal dialogs: a warning or an offer, the firmware chooser, the download wait box and
-// the progress dialog.
+// the progress dialog. One flow runs at a time.
 class UpdateWidgetForm : public QWidget
 {
     Q_OBJECT
@@ -41,8 +43,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Runs `flow` unless one runs already; a refill asked for meanwhile follows it.
+    void runAsFlow(const std::function<void()>& flow);
     void runTransmitterUpdate(const QString& title);
+    void runReceiverUpdate();
+    void runForcedUpdate();
     bool download(const QStringList& paths);
 
     Ui::UpdateWidgetForm* ui;
+    // An update flow runs: the buttons start no second one, and a refill waits for its end.
+    bool m_flowRunning = false;
+    bool m_refillOwed = false;
 };

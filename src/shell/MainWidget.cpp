@@ -11,6 +11,7 @@
 #include "service/FAQuestionWidgetForm.h"
 #include "service/ProductWidgetForm.h"
 #include "service/RepairWidgetForm.h"
+#include "shell/LinkWait.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ResourceIcons.h"
 #include "shell/WindowBackground.h"
@@ -184,12 +185,6 @@ void MainWidget::sendNormalModeAfterJobs()
     });
 }
 
-void MainWidget::waitAndSendNormalMode()
-{
-    if (DeviceJobs::waitForLink(DeviceJobs::EndWaitMs))
-        sendNormalMode();
-}
-
 void MainWidget::onBtnBottomFunction()
 {
     const QVariant name = sender() ? sender()->property("name") : QVariant();
@@ -209,7 +204,11 @@ void MainWidget::onMiniBtnFunction()
 void MainWidget::onCanselBtnFunction()
 {
     qDebug() << "MainWidget onExitUpdate!";
-    waitAndSendNormalMode();
+    // The transmitter is left in normal mode; while a job holds the link the user is told and
+    // may close again.
+    if (!LinkWait::untilFree())
+        return;
+    sendNormalMode();
     close();
     ProgramEnd::now(0);
 }
@@ -241,8 +240,10 @@ void MainWidget::onDealCurretIndex(int index)
 
 void MainWidget::onDealExitFun()
 {
+    if (!LinkWait::untilFree())
+        return;  // still logged in
     DataManager::GetInstance()->onSetSettingFile(QStringLiteral("system/key"), QStringLiteral("1"));
-    waitAndSendNormalMode();
+    sendNormalMode();
     ProgramEnd::restart();
 }
 

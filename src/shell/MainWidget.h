@@ -54,9 +54,6 @@ private:
     QPushButton* pageButton(int index) const;
     // Sends the normal-mode command now, or once the running device jobs have ended.
     void sendNormalModeAfterJobs();
-    // Waits (bounded) for the running device jobs, then sends the normal-mode command; nothing
-    // is sent while a job still holds the link.
-    void waitAndSendNormalMode();
 
     Ui::MainWidget* ui;
     QMenu* m_personMenu = nullptr;

@@ -4,6 +4,7 @@
 #include "Common/DataManager.h"
 #include "Common/KVDAFtpTools.h"
 #include "Common/MySQLManager.h"
+#include "shell/LinkWait.h"
 #include "shell/ShowToopTipsForm.h"
 #include "shell/WindowLooks.h"
 #include "shell/WindowPlacement.h"
@@ -95,6 +96,10 @@ void ShowGifWidget::done(int result)
     listen(false);
     m_queue = 0;
     ++m_session;
+    // Ended before exec() (a reject from outside while the list was starting): exec() returns
+    // this at once instead of showing a box that nothing would end.
+    if (!isVisible())
+        m_earlyResult = result;
     QDialog::done(result);
 }
 
@@ -193,6 +198,10 @@ void ShowGifWidget::on_closeBtn_clicked()
 
 void ShowGifWidget::handleTimeout()
 {
+    // A box opened inside a wait for the transmitter would hold that wait as long as it is up:
+    // the loss is told (and the list restarted) at the first tick after the wait.
+    if (LinkWait::active())
+        return;
     MySQLManager* server = MySQLManager::GetInstance();
     if (!server->connectStatus() && dissNet) {
         dissNet = false;

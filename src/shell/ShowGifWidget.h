@@ -31,6 +31,8 @@ public:
     // exec() then returns 0 at once.
     void initDownFile(const QString& dir, const QString& name);
 
+    // Returns at once what ended the box before it was shown (its list, a refused name or a
+    // reject from outside), else runs it.
     int exec() override;
     // Every end of the box (its own list, a button, Escape, a reject from outside) stops its
     // listening to the tool.
@@ -74,6 +76,6 @@ private:
     // Counts starts and ends, so that a deferred step of an earlier list does nothing.
     quint64 m_session = 0;
     bool m_fileFailed = false;
-    // The result of a list that ended (or was refused) before exec() ran; -1 when none.
+    // What ended the box before exec() ran; -1 when nothing did. A new list clears it.
     int m_earlyResult = -1;
 };

@@ -1,14 +1,18 @@
 #include "Common/AppVersion.h"
 #include "Common/DataManager.h"
 #include "UsbManage/DeviceCommands.h"
+#include "UsbManage/DeviceJobs.h"
 #include "account/PersoonlyClassForm.h"
 #include "account/Widget03Form.h"
 #include "account/Widget04Form.h"
 #include "support/HeldIdentification.h"
+#include "support/HeldJob.h"
 #include "support/LinkRecorder.h"
+#include "support/MessageBoxAnswerer.h"
 #include "support/ProgramEndRecorder.h"
 #include "support/SimLink.h"
 #include "support/TempHome.h"
+#include "support/TestSpeed.h"
 
 #include <QImage>
 #include <QLabel>
@@ -144,6 +148,43 @@ private slots:
         QVERIFY(identification.job()->isFinished());
         std::lock_guard<std::mutex> lock(link.tx->mutex());
         QCOMPARE(link.tx->mode, std::uint32_t(ModeNormal));
+    }
+
+    // A job that still holds the link when the wait's bound is over: the user is told that the
+    // transmitter is busy, with a busy cursor until then, and the program stays, logged in.
+    void closeAndLogOutTellWhenTheTransmitterStaysBusy_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("close") << "canselBtn";
+        QTest::newRow("log out") << "pushButton05";
+    }
+    void closeAndLogOutTellWhenTheTransmitterStaysBusy()
+    {
+        QFETCH(QString, button);
+        setTestSpeedup(200);  // a short bound
+        ProgramEndRecorder ending;
+        PersoonlyClassForm centre;
+        data->onSetSettingFile("system/key", "0");
+        MessageBoxAnswerer answerer;
+        int cursorInWait = -1;
+        {
+            HeldJob holder;
+            DeviceJobs::track(&holder);
+            holder.start();
+            QTimer::singleShot(20, [&cursorInWait] {
+                if (QApplication::overrideCursor())
+                    cursorInWait = QApplication::overrideCursor()->shape();
+            });
+            centre.findChild<QPushButton*>(button)->click();
+        }
+        QCOMPARE(answerer.texts, QStringList{"遥控器正忙，请稍后再试!"});
+        QCOMPARE(cursorInWait, int(Qt::BusyCursor));
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(ending.ended.isEmpty());
+        QVERIFY(ending.quits.isEmpty());
+        QVERIFY(ending.started.isEmpty());
+        QSettings settings(data->settingFilePath(), QSettings::IniFormat);
+        QCOMPARE(settings.value("system/key").toString(), QString("0"));
     }
 
     void contactBodyIsCutAt240_data()

@@ -1,6 +1,8 @@
 #include "Common/DataManager.h"
 #include "UsbManage/DeviceCommands.h"
+#include "UsbManage/DeviceJobs.h"
 #include "UsbManage/ProtocolClock.h"
+#include "devicepages/InputStartWidget.h"
 #include "devicepages/OffineForm.h"
 #include "devicepages/OutPutWidgetForm.h"
 #include "devicepages/OutputStartForm.h"
@@ -9,6 +11,7 @@
 #include "devicepages/UpdateWidgetForm.h"
 #include "support/DeviceAttach.h"
 #include "support/HeldIdentification.h"
+#include "support/HeldJob.h"
 #include "support/LinkUsers.h"
 #include "support/ModalDriver.h"
 #include "support/SimModels.h"
@@ -16,7 +19,9 @@
 #include "support/TestSpeed.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -163,6 +168,117 @@ private slots:
         const DataManager* data = DataManager::GetInstance();
         QCOMPARE(data->geterInfo.model, QString("RX6 Mini"));
         QCOMPARE(data->sendorInfo.rfFirmwareVersion, QString("7.3"));
+    }
+
+    // While a page waits for the link the user sees a busy cursor over the page asked for, and
+    // what the user does meanwhile goes nowhere, then or after the wait: here a press of the
+    // export start page's load button would start the model list the user never asked for.
+    void inputDuringAWaitGoesNowhere_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("click on the button") << "button click";
+        QTest::newRow("click through the window system") << "window click";
+        QTest::newRow("key on the focused button") << "key";
+        QTest::newRow("close request of the window system") << "close";
+    }
+    void inputDuringAWaitGoesNowhere()
+    {
+        QFETCH(QString, input);
+        attach(false);
+        QDevicesWidgetForm devices(nullptr);
+        devices.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&devices));
+        ModalDriver driver;
+        HeldJob holder;
+        DeviceJobs::track(&holder);
+        holder.start();
+
+        QPushButton* load = devices.exportStartPage->findChild<QPushButton*>("pushButton");
+        QWindow* window = devices.windowHandle();
+        int cursorInWait = -1;
+        int pageInWait = -1;
+        QTimer::singleShot(100, [&] {
+            cursorInWait = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1;
+            pageInWait = page(&devices);
+            if (input == "button click") {
+                QTest::mouseClick(load, Qt::LeftButton);
+            } else if (input == "window click") {
+                QTest::mouseClick(window, Qt::LeftButton, {}, load->mapTo(&devices, load->rect().center()));
+            } else if (input == "key") {
+                load->setFocus();
+                QTest::keyClick(window, Qt::Key_Space);
+            } else {
+                QCloseEvent close;
+                QSpontaneKeyEvent::setSpontaneous(&close);
+                QApplication::instance()->notify(window, &close);
+            }
+            holder.release.release();
+        });
+        tab(&devices, "pushButton02")->click();
+        QTest::qWait(300);  // whatever the wait held back would arrive now
+
+        QCOMPARE(pageInWait, int(ExportStartPage));
+        QCOMPARE(cursorInWait, int(Qt::BusyCursor));
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(driver.opened, QStringList());
+        QVERIFY(devices.isVisible());
+        QCOMPARE(page(&devices), int(ExportStartPage));
+        QCOMPARE(received(*m_tx), QStringList({"108:1", "109:0"}));  // the tab's own exchange only
+    }
+
+    // A job that still holds the link when the wait's bound is over leaves the transmitter to
+    // it: the user is told once that the transmitter is busy, nothing is sent, and the flow ends
+    // there (a receiver check that could not run does not count as "receiver off").
+    void anExpiredWaitTellsThatTheTransmitterIsBusy_data()
+    {
+        QTest::addColumn<bool>("offline");
+        QTest::addColumn<QString>("press");  // tab, or page/button
+        QTest::addColumn<int>("page");       // shown afterwards
+        QTest::newRow("export tab") << false << "pushButton02" << int(ExportStartPage);
+        QTest::newRow("firmware tab") << false << "pushButton01" << int(FirmwarePage);
+        QTest::newRow("load models") << false << "export/pushButton" << int(ExportStartPage);
+        QTest::newRow("open a model file") << false << "import/pushButton" << int(ImportStartPage);
+        QTest::newRow("offline import tab") << true << "pushButton04" << int(ImportStartPage);
+        QTest::newRow("offline window's close") << true << "canselBtn" << int(ExportStartPage);
+        QTest::newRow("offline window's return") << true << "returnBtn" << int(ExportStartPage);
+    }
+    void anExpiredWaitTellsThatTheTransmitterIsBusy()
+    {
+        QFETCH(bool, offline);
+        QFETCH(QString, press);
+        QFETCH(int, page);
+        attach(false);
+        setTestSpeedup(200);  // a short bound
+        std::unique_ptr<QDialog> offlineWindow(offline ? new OffineForm(nullptr) : nullptr);
+        QDevicesWidgetForm devices(nullptr);
+        QWidget* container = offline ? static_cast<QWidget*>(offlineWindow.get()) : &devices;
+        if (offline)
+            offlineWindow->show();
+        else if (press.startsWith("import/"))
+            devices.onSetQDevicesForm(ImportStartPage);
+        else if (press.startsWith("export/"))
+            devices.onSetQDevicesForm(ExportStartPage);
+        int closed = 0;
+        if (offline)
+            connect(offlineWindow.get(), &QDialog::finished, [&closed] { ++closed; });
+        received(*m_tx);  // the offline window's own check as it opened
+        ModalDriver driver;
+        {
+            HeldJob holder;
+            DeviceJobs::track(&holder);
+            holder.start();
+            QWidget* pageWidget = press.startsWith("export/") ? static_cast<QWidget*>(devices.exportStartPage)
+                : press.startsWith("import/")                ? static_cast<QWidget*>(devices.importStartPage)
+                                                             : container;
+            pageWidget->findChild<QPushButton*>(press.section('/', -1))->click();
+            QCOMPARE(driver.boxTexts, QStringList{"遥控器正忙，请稍后再试!"});
+        }
+        setTestSpeedup(10);
+        QCOMPARE(driver.opened, QStringList{"ShowToopTipsForm"});
+        QCOMPARE(this->page(container), page);
+        QCOMPARE(received(*m_tx), QStringList());
+        QCOMPARE(closed, 0);  // an offline window stays open, to be closed again
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     // A reply to a check just before answers the next check without a new query.

@@ -1,5 +1,6 @@
 #include "Common/DataManager.h"
 #include "UsbManage/DeviceCommands.h"
+#include "UsbManage/DeviceJobs.h"
 #include "UsbManage/ProtocolClock.h"
 #include "devicepages/InputShowListForm.h"
 #include "devicepages/InputWidgetForm.h"
@@ -9,6 +10,7 @@
 #include "support/ButtonLabel.h"
 #include "support/DeviceAttach.h"
 #include "support/EnglishCatalogue.h"
+#include "support/HeldJob.h"
 #include "support/ModalDriver.h"
 #include "support/ModelFiles.h"
 #include "support/SimModels.h"
@@ -207,6 +209,42 @@ private slots:
         QCOMPARE(written.size(), 0x100 + 1104);
         std::lock_guard<std::mutex> lock(tx->mutex());
         QCOMPARE(written.left(0x100), bytesOf(tx->modelStore.models[1]));
+    }
+
+    // An export pressed while another job holds the link beyond the wait's bound is told that the
+    // transmitter is busy and stays where it was: the list, its ticks, no file.
+    void aBusyTransmitterKeepsTheExportListAndItsTicks()
+    {
+        auto tx = attach(0x5750, {4, 0x100, 0, 4});
+        QDevicesWidgetForm devices(nullptr);
+        ModalDriver driver;
+        ModalDriver::runFlow([&] { buttonOf(&devices, "pushButton02")->click(); });
+        ModalDriver::runFlow([&] { buttonOf(stack(&devices)->currentWidget(), "pushButton")->click(); });
+        OutPutWidgetForm* list = devices.exportListPage;
+        QCOMPARE(stack(&devices)->currentIndex(), 3);
+        list->modelBoxes.at(1)->click();
+        const QString path = m_files.filePath("busy.kqmdl");
+        {
+            std::lock_guard<std::mutex> lock(tx->mutex());
+            tx->requests.clear();
+        }
+        setTestSpeedup(200);  // a short bound
+        {
+            HeldJob holder;
+            DeviceJobs::track(&holder);
+            holder.start();
+            driver.thenFile(path);
+            ModalDriver::runFlow([&] { buttonOf(list, "pushButton")->click(); }, 20000);
+        }
+        setTestSpeedup(10);
+        QCOMPARE(driver.boxTexts.last(), QString("遥控器正忙，请稍后再试!"));
+        QCOMPARE(driver.opened.count("ProgressForm"), 1);  // the list's, before
+        QCOMPARE(stack(&devices)->currentIndex(), 3);
+        QVERIFY(list->modelBoxes.at(1)->isChecked());
+        QVERIFY(buttonOf(list, "pushButton")->isEnabled());
+        QVERIFY(!QFileInfo::exists(path));
+        std::lock_guard<std::mutex> lock(tx->mutex());
+        QVERIFY(tx->requests.empty());
     }
 
     // A file that the check refused, or that the user declined, cannot be imported afterwards.
@@ -501,6 +539,42 @@ private slots:
         std::lock_guard<std::mutex> lock(tx->mutex());
         for (const SimRequest& request : tx->requests)
             QCOMPARE(request.command, std::uint32_t(108));
+    }
+
+    // While another job holds the link beyond the wait's bound, 确定 tells that the transmitter is
+    // busy; the dialog stays open with nothing written, and is not taken for an import that ran.
+    void aBusyTransmitterKeepsTheDialogOpen()
+    {
+        auto tx = attach(0x5750, {4, 0x100, 0, 1});
+        DataManager* data = DataManager::GetInstance();
+        data->importNames = QStringList{"X"};
+        data->deviceModels = {{"A", 0, 1}};
+        data->modelSlotCount = 4;
+        data->importSlotMap = {7};
+        {
+            std::lock_guard<std::mutex> lock(tx->mutex());
+            tx->requests.clear();
+        }
+        setTestSpeedup(200);  // a short bound
+        ModalDriver driver;
+        HeldJob holder;
+        DeviceJobs::track(&holder);
+        holder.start();
+        InputWidgetForm dialog(nullptr);
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            dialog.fileBoxes.at(0)->click();
+            clickWhenEnabled(&dialog, "addBtn");
+            clickWhenEnabled(&dialog, "sureBtn");
+            QVERIFY(dialog.isVisible());
+            QVERIFY(buttonOf(&dialog, "sureBtn")->isEnabled());
+            dialog.done(-1);
+        });
+        QCOMPARE(dialog.exec(), -1);
+        setTestSpeedup(10);
+        QCOMPARE(driver.boxTexts, QStringList{"遥控器正忙，请稍后再试!"});
+        QCOMPARE(data->importSlotMap, QList<int>{7});
+        std::lock_guard<std::mutex> lock(tx->mutex());
+        QVERIFY(tx->requests.empty());
     }
 };
 

@@ -264,6 +264,30 @@ private slots:
         QCOMPARE(window.exec(), 1);
         QVERIFY(USBManager::GetInstance()->isOpened);
     }
+
+    // While another job holds the link beyond the wait's bound, the manage button says that the
+    // transmitter is busy and opens nothing; pressed again once the job has ended, it opens.
+    void manageTellsWhenTheTransmitterStaysBusy()
+    {
+        OnLineForm window(nullptr);
+        plug(0x5750);
+        window.handleTimeoutDevice();
+        ModalDriver driver;
+        setTestSpeedup(200);  // a short bound
+        {
+            HeldJob job;
+            DeviceJobs::track(&job);
+            job.start();
+            button(window, "mangeBtn")->click();
+        }
+        setTestSpeedup(10);
+        QCOMPARE(driver.boxTexts, QStringList{"遥控器正忙，请稍后再试!"});
+        QCOMPARE(driver.opened, QStringList{"ShowToopTipsForm"});
+        QTRY_VERIFY_WITH_TIMEOUT(!DeviceJobs::anyRunning(), 5000);
+        driver.then("OffineForm", [](QDialog* offline) { ModalDriver::press(offline, "returnBtn"); });
+        button(window, "mangeBtn")->click();
+        QCOMPARE(driver.opened, QStringList({"ShowToopTipsForm", "OffineForm"}));
+    }
 };
 
 QTEST_MAIN(TestOfflineWindow)

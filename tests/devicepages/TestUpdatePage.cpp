@@ -1,15 +1,18 @@
 #include "Common/DataManager.h"
 #include "Common/NetworkState.h"
 #include "UsbManage/DeviceCommands.h"
+#include "UsbManage/DeviceJobs.h"
 #include "UsbManage/ProtocolClock.h"
 #include "devicepages/ProgressForm.h"
 #include "devicepages/SelectUpdateForm.h"
 #include "devicepages/UpdateWidgetForm.h"
 #include "support/DeviceAttach.h"
 #include "support/HeldIdentification.h"
+#include "support/HeldJob.h"
 #include "support/LinkUsers.h"
 #include "support/LocalServers.h"
 #include "support/ModalDriver.h"
+#include "support/PrivateWebDouble.h"
 #include "support/SimModels.h"
 #include "support/TempHome.h"
 #include "support/TestSpeed.h"
@@ -401,6 +404,94 @@ private slots:
         QCOMPARE(driver.boxTexts, boxes);
         QCOMPARE(chooser, button == "pushButton2" ? 1 : -1);
         QCOMPARE(DataManager::GetInstance()->geterInfo.model, QString("RX6 Mini"));
+    }
+
+    // A reading that still holds the link when the wait's bound is over: the user is told that
+    // the transmitter is busy, once, and no flow goes on.
+    void buttonsTellWhenTheTransmitterStaysBusy_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("transmitter update") << "pushButton1";
+        QTest::newRow("receiver update") << "pushButton2";
+        QTest::newRow("refresh") << "updateBtn";
+    }
+    void buttonsTellWhenTheTransmitterStaysBusy()
+    {
+        QFETCH(QString, button);
+        attach(false);
+        {
+            std::lock_guard<std::mutex> lock(m_tx->mutex());
+            m_tx->requests.clear();
+        }
+        setTestSpeedup(200);  // a short bound
+        ModalDriver driver;
+        {
+            HeldJob holder;
+            DeviceJobs::track(&holder);
+            holder.start();
+            ModalDriver::runFlow([&] { this->button(button.toLatin1())->click(); }, 20000);
+        }
+        QCOMPARE(driver.boxTexts, QStringList{"遥控器正忙，请稍后再试!"});
+        QCOMPARE(driver.opened, QStringList{"ShowToopTipsForm"});
+        QVERIFY(this->button(button.toLatin1())->isEnabled());
+        std::lock_guard<std::mutex> lock(m_tx->mutex());
+        QVERIFY(m_tx->requests.empty());
+    }
+
+    // While the download asks the server (a loop that runs clicks and timers), what would rebuild
+    // the page or start it again changes nothing of the running update: the devices page shown
+    // anew (it refills the panels), the update or the refresh pressed again. The update goes on
+    // with its chooser's files, the box ends with its list, and the panels are refilled after.
+    void theRunningUpdateKeepsItsFilesAndItsBox_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("devices page shown") << "refill";
+        QTest::newRow("update pressed again") << "pushButton1";
+        QTest::newRow("refresh pressed") << "updateBtn";
+    }
+    void theRunningUpdateKeepsItsFilesAndItsBox()
+    {
+        REQUIRE_LOCAL_SERVERS();
+        QFETCH(QString, meanwhile);
+        PrivateWebDouble web;
+        QVERIFY(web.started());
+        web.use();
+        const QString firmwarePath = "/home/qorvel/TestUpdatePage/slow/TX8Pro_V1.4.bin";
+        const QString flashPath = "/home/qorvel/TestUpdatePage/slow/TX8Pro_V1.4_flash.bin";
+        web.putFile(firmwarePath, m_firmware);
+        web.putFile(flashPath, m_flash);
+        DataManager* data = DataManager::GetInstance();
+        SendorDate tx;
+        tx.name = "TX8 Pro";
+        tx.firmwareFiles = QStringList{firmwarePath};
+        tx.flashFiles = QStringList{flashPath};
+        tx.notes = QStringList{""};
+        data->sendorDates = {tx};
+        attach(false);
+        web.setLatencyMs(400);
+
+        ModalDriver driver;
+        driver.thenBox("pushButton02").then("SelectUpdateForm", [&](QDialog* chooser) {
+            ModalDriver::press(chooser, "sure");
+            // Inside the first request of the download, before the box is shown.
+            QTimer::singleShot(150, m_page, [&] {
+                if (meanwhile == "refill")
+                    m_page->initWidget();
+                else
+                    button(meanwhile.toLatin1())->click();
+            });
+        });
+        ModalDriver::runFlow([&] { button("pushButton1")->click(); }, 30000);
+        web.setLatencyMs(0);
+        QCOMPARE(driver.boxTexts,
+                 QStringList({"升级固件会重写模型数据，请先备份模型数据再操作!", "更新成功"}));
+        QCOMPARE(driver.opened.count("ProgressForm"), 1);
+        QCOMPARE(driver.opened.count("SelectUpdateForm"), 1);
+        if (meanwhile != "pushButton1")
+            QVERIFY(data->sendorUpdateFiles.isEmpty());  // refilled once the flow was over
+        std::lock_guard<std::mutex> lock(m_tx->mutex());
+        QCOMPARE(bytesOf(m_tx->internalFlash, m_firmware.size()), m_firmware);
+        QCOMPARE(bytesOf(m_tx->externalFlash, m_flash.size()), m_flash);
     }
 
     void withoutReceiverTheForcedUpdateIsOffered_data()

@@ -1,4 +1,5 @@
 #include "Common/DataManager.h"
+#include "Common/NetworkState.h"
 #include "SplashRun.h"
 #include "UsbManage/DeviceCommands.h"
 #include "UsbManage/DeviceJobs.h"
@@ -11,7 +12,10 @@
 #include "service/RepairWidgetForm.h"
 #include "shell/MainWidget.h"
 #include "shell/ProgramEnd.h"
+#include "shell/ShowGifWidget.h"
+#include "support/HeldJob.h"
 #include "support/MessageBoxAnswerer.h"
+#include "support/ModalDriver.h"
 #include "support/ProgramEndRecorder.h"
 #include "support/SimLink.h"
 #include "support/TempHome.h"
@@ -397,6 +401,83 @@ private slots:
         QCOMPARE(last.command, std::uint32_t(CmdSetMode));
         QCOMPARE(last.param[1], std::uint32_t(ModeNormal));
         delete job;
+    }
+
+    // A job that still holds the link when the wait's bound is over: closing and logging out tell
+    // that the transmitter is busy, send nothing, and leave the program running, logged in.
+    void closeAndLogOutTellWhenTheTransmitterStaysBusy_data()
+    {
+        QTest::addColumn<bool>("logOut");
+        QTest::newRow("close") << false;
+        QTest::newRow("log out") << true;
+    }
+    void closeAndLogOutTellWhenTheTransmitterStaysBusy()
+    {
+        QFETCH(bool, logOut);
+        SimLink link(200);  // a short bound
+        ProgramEndRecorder ending;
+        MainWidget window;
+        window.show();
+        DataManager::GetInstance()->onSetSettingFile("system/key", "0");
+        MessageBoxAnswerer answerer;
+        forgetCommands(link);
+        {
+            HeldJob holder;
+            DeviceJobs::track(&holder);
+            holder.start();
+            if (logOut)
+                window.findChild<QPushButton*>("PersonalBtn")->menu()->actions().last()->trigger();
+            else
+                window.findChild<QPushButton*>("canselBtn")->click();
+        }
+        QCOMPARE(answerer.texts, QStringList{"遥控器正忙，请稍后再试!"});
+        QVERIFY(ending.ended.isEmpty() && ending.quits.isEmpty() && ending.started.isEmpty());
+        QVERIFY(window.isVisible());
+        QCOMPARE(normalModeCommands(link), 0);
+        QSettings settings(DataManager::GetInstance()->settingFilePath(), QSettings::IniFormat);
+        QCOMPARE(settings.value("system/key").toString(), QString("0"));
+    }
+
+    // Timers that open a box wait for the end of a wait for the link: the network watch of the
+    // firmware page's wait box and the home page's step after a transmitter was pulled out. A box
+    // inside the wait kept it going as long as the box was up.
+    void noBoxOpensInsideAWaitForTheLink()
+    {
+        setTestSpeedup(5);
+        auto tx = SimBus::instance().plugNew(0x5750);
+        DataManager::GetInstance()->sendorContents = {{"TX8 Pro", "5750", "1", "1", "1", "0", "1"}};
+        MainWidget window;
+        window.show();
+        QSignalSpy found(window.homePage, &QHomeWidgetForm::onInitDeviceBtn);
+        QVERIFY(found.wait(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(!DeviceJobs::anyRunning(), 10000);
+        button(window, MainWidget::DevicesPage)->click();
+
+        bool clickReturned = false;
+        QStringList boxesInWait;
+        ModalDriver driver;
+        for (int box = 0; box < 2; ++box) {
+            driver.then("ShowToopTipsForm", [&](QDialog* dialog) {
+                if (!clickReturned)
+                    boxesInWait << MessageBoxAnswerer::textOf(dialog);
+                ModalDriver::press(dialog, "pushButton01");
+            });
+        }
+        HeldJob holder;
+        DeviceJobs::track(&holder);
+        holder.start();
+        NetworkState::setOverride(NetworkState::Override::Offline);
+        QTimer::singleShot(300, [] { SimBus::instance().unplugAll(); });
+        QTimer::singleShot(1800, [&holder] { holder.release.release(); });  // the network watch looks every second
+        window.devicesPage->findChild<QPushButton*>("pushButton02")->click();
+        clickReturned = true;
+        QTRY_COMPARE_WITH_TIMEOUT(driver.boxTexts.size(), 2, 10000);
+        NetworkState::setOverride(NetworkState::Override::System);
+        ShowGifWidget::dissNet = true;
+        QCOMPARE(boxesInWait, QStringList());
+        QVERIFY(driver.boxTexts.contains("网络异常，请保证网络是否正常!"));
+        QVERIFY(driver.boxTexts.contains("USB线已断开，请检查连接"));
+        QVERIFY(holder.wait(5000));
     }
 
     // The devices page asked for while the home page still reads a transmitter it has just

@@ -179,6 +179,20 @@ private slots:
         QVERIFY(clock.elapsed() < 2000);
     }
 
+    // A box ended while its list starts (the start asks the server in a loop that runs timers and
+    // clicks, which may close it, as a refill of its page does) returns that end at once.
+    void anEndBeforeItIsShownIsWhatItReturns()
+    {
+        Fixture fixture;
+        QVERIFY(fixture.web.started());
+        fixture.web.setLatencyMs(600);
+        ShowGifWidget box(&m_owner);
+        QTimer::singleShot(100, &box, [&box] { box.reject(); });
+        box.initDownFile(m_systemFile);
+        QVERIFY(!box.isVisible());
+        QCOMPARE(runWithin(box, 5000), 0);
+    }
+
     // Cancelled while its file is still on the way (from a server a second away), the box
     // returns 0 and ignores the end of the list when it comes.
     void cancelLeavesTheDownloadAndNoLongerListens()

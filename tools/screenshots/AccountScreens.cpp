@@ -55,8 +55,9 @@ void shootHomePage()
     saveWindow(&frame, "home-no-device");
     SimBus::instance().plugNew(0x5750);
     // Found when the device read starts; pictured once it has ended.
-    if (QTest::qWaitFor([] { return DeviceJobs::anyRunning(); }, 5000))
-        DeviceJobs::waitUntilIdle(20000);
+    if (QTest::qWaitFor([] { return DeviceJobs::anyRunning(); }, 5000)
+        && !QTest::qWaitFor([] { return !DeviceJobs::anyRunning(); }, 20000))
+        qWarning("the device read did not end");
     saveWindow(&frame, "home-device");
     SimBus::instance().unplugAll();
 }

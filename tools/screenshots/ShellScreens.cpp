@@ -7,6 +7,7 @@
 #include "Common/DataManager.h"
 #include "InitForm.h"
 #include "account/PersoonlyClassForm.h"
+#include "shell/LinkWait.h"
 #include "shell/MainWidget.h"
 #include "shell/ShowGifWidget.h"
 #include "shell/ShowToopTipsForm.h"
@@ -57,6 +58,12 @@ void shootMessageBoxes()
                         ShowToopTipsForm::tr("确定"), QString());
     failed.show();
     save(&failed, "messagebox-download-failed");
+
+    ShowToopTipsForm busy;
+    busy.onInitWidget(ShowToopTipsForm::tr("提示"), LinkWait::tr("遥控器正忙，请稍后再试!"), ShowToopTipsForm::tr("确定"),
+                      QString());
+    busy.show();
+    save(&busy, "messagebox-transmitter-busy");
 }
 
 void shootMainWindow(bool overseas)

@@ -45,6 +45,13 @@
     </message>
 </context>
 <context>
+    <name>LinkWait</name>
+    <message>
+        <source>遥控器正忙，请稍后再试!</source>
+        <translation>The transmitter is busy. Please try again.</translation>
+    </message>
+</context>
+<context>
     <name>MainWidget</name>
     <message>
         <source>TAVLEX Assistant</source>
