@@ -108,8 +108,10 @@ def faults_of(path: pathlib.Path):
 # names, = <> != < > <= >=, AND OR NOT (also && || !), parentheses and comments (#, "-- ",
 # /* */). A number compared with a text compares the text's leading number (so phono=0 matches
 # every row whose phono is empty or not a number). Texts compare as a MySQL server's usual
-# collation (utf8mb4_general_ci) compares them: case, accents and trailing blanks ignored, so
-# 'Victim@Exämple.com ' equals 'victim@example.com'. Anything else is a syntax error (ValueError).
+# collation (utf8mb4_general_ci) compares them: case (folded over all of Unicode), accents and
+# trailing blanks ignored, so 'Victim@Exämple.com ' equals 'victim@example.com' and
+# '\u212aate@example.com' (KELVIN SIGN) equals 'kate@example.com'. Anything else is a syntax
+# error (ValueError).
 
 TOKEN = re.compile(r"""
     (?P<space>\s+)
@@ -230,12 +232,21 @@ class Condition:
         return truth(evaluate(self.tree, row))
 
 
+def fold(c):
+    """One character as the collation weighs it: case folded as Unicode folds it, so that
+    KELVIN SIGN equals k, LONG S s, MICRO SIGN Greek mu and final sigma sigma. A character whose
+    folding is longer ("\u00df" to "ss") keeps its lower case: the collation weighs each
+    character alone."""
+    folded = c.casefold()
+    return folded if len(folded) == 1 else c.lower()
+
+
 def collation_key(text):
     """What the collation compares of a text: its letters without accents, case folded, and
     without trailing blanks."""
     decomposed = unicodedata.normalize("NFD", text)
-    bare = "".join(c for c in decomposed if not unicodedata.combining(c))
-    return bare.lower().rstrip(" ")
+    bare = "".join(fold(c) for c in decomposed if not unicodedata.combining(c))
+    return bare.rstrip(" ")
 
 
 def leading_number(text):
