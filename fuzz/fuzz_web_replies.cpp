@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the readers of the web API's replies: the table reply and the
-// file-information reply, as the fetch hands them over (UTF-8 up to the first NUL).
+// file-information reply, as the fetch hands them over (UTF-8; a body holding a NUL byte is
+// refused by the fetch and never reaches them).
 #include "Common/KVDAFtpTools.h"
 #include "Common/MySQLManager.h"
 
@@ -8,10 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    QByteArray body(reinterpret_cast<const char*>(data), int(size));
-    const int nul = body.indexOf('\0');
-    if (nul >= 0)
-        body.truncate(nul);
+    const QByteArray body(reinterpret_cast<const char*>(data), int(size));
+    if (body.contains('\0'))
+        return 0;
     const QString reply = QString::fromUtf8(body);
 
     QStringList out{QStringLiteral("kept")};

@@ -22,13 +22,26 @@ bool send(const QString& pattern, const QStringList& values, QStringList* out = 
     return MySQLManager::GetInstance()->sendTableAction(pattern, values, out);
 }
 
+// The text with A-Z lowered and every other character as it is. Qt's case-insensitive
+// comparison folds all of Unicode: KELVIN SIGN would equal "k", LONG S "s", MICRO SIGN Greek mu.
+QString lowerAsciiLetters(QString text)
+{
+    for (QChar& c : text) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return text;
+}
+
 // Whether a row's own key column holds the account: a phone number exactly, an e-mail address
-// with case ignored. The server compares texts by its collation, which may also ignore accents
-// (and more): a row it finds for a look-alike address belongs to someone else.
+// exactly or in other ASCII letter case. The server compares texts by its collation, which also
+// ignores accents and folds Unicode case: a row it finds for a look-alike address belongs to
+// someone else.
 bool holdsAccount(const TableRow& row, const QString& column, const QString& account)
 {
-    const Qt::CaseSensitivity cs = column == kMail ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    return row.value(column).compare(account, cs) == 0;
+    if (column == kMail)
+        return lowerAsciiLetters(row.value(column)) == lowerAsciiLetters(account);
+    return row.value(column) == account;
 }
 
 // The rows that the condition column = account selects on the server.

@@ -10,9 +10,10 @@
 // Every value reaches the API as one literal (MySQLManager::formatQuery).
 //
 // A row is the account's only when its own phono equals the account exactly, or its own message
-// equals it with case ignored. The server may compare more loosely (accents ignored), so its
-// conditions can select a look-alike account's row too: such a row is never taken for the
-// account, and no write goes out under a condition that selects it.
+// equals it exactly or in other ASCII letter case (A-Z against a-z, nothing else). The server
+// compares more loosely (accents ignored, Unicode case folded), so its conditions can select a
+// look-alike account's row too: such a row is never taken for the account, and no write goes
+// out under a condition that selects it.
 class AccountRecord
 {
 public:

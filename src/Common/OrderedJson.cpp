@@ -45,6 +45,8 @@ private:
 
     bool readValue(OrderedJson& value, int depth)
     {
+        if (++m_values > OrderedJson::MaxValues)
+            return false;
         skipSpace();
         const QChar c = peek();
         if (c == '{' || c == '[') {
@@ -206,6 +208,7 @@ private:
 
     const QString& m_text;
     int m_at = 0;
+    int m_values = 0;
 };
 
 } // namespace

@@ -14,6 +14,11 @@ struct OrderedJson
 
     // Deeper nesting than this is refused rather than read: no reply of the web API nests so far.
     static constexpr int MaxDepth = 32;
+    // More values than this (every string, literal, array and object counts) are refused rather
+    // than read: each costs some hundred bytes once read, so a reply of bare zeros would cost
+    // fifty times its length. A table reply carries eleven a row (the row and its ten columns),
+    // and a lookup answers a few rows.
+    static constexpr int MaxValues = 10000;
 
     Kind kind = Kind::Literal;
     QString text;                       // String and Literal
@@ -25,7 +30,7 @@ struct OrderedJson
     const OrderedJson* member(const QString& key) const;
 
     // Reads text as exactly one JSON value (surrounding white space and a leading byte order
-    // mark allowed). False, with value unspecified, for anything that is not valid JSON or nests
-    // deeper than MaxDepth.
+    // mark allowed). False, with value unspecified, for anything that is not valid JSON, nests
+    // deeper than MaxDepth or holds more than MaxValues values.
     static bool parse(const QString& text, OrderedJson& value);
 };

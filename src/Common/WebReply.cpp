@@ -10,29 +10,47 @@
 
 bool WebReply::fetch(const QNetworkRequest& request, QString& text)
 {
-    QNetworkReply* reply = NetworkAccess::shared().get(request);
-    // The network side would otherwise keep whatever the server sends until the wait ends.
-    bool tooLong = false;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, &tooLong](qint64 received, qint64) {
-        if (received > kMaxBytes && !tooLong) {
-            tooLong = true;
+    // Left to itself, Qt's network access asks for gzip and unpacks each arriving chunk whole on
+    // its own thread, before anything here sees a byte: 1 MB of gzip becomes 1 GiB there. A
+    // reply is asked for unpacked, and one that comes packed all the same is refused.
+    QNetworkRequest plain(request);
+    plain.setRawHeader("Accept-Encoding", "identity");
+    QNetworkReply* reply = NetworkAccess::shared().get(plain);
+    // Qt buffers no more than this of the body; the rest waits in the connection until read.
+    reply->setReadBufferSize(kMaxBytes);
+    QByteArray body;
+    QString refusal;
+    const auto refuse = [reply, &refusal](const QString& why) {
+        if (refusal.isEmpty()) {
+            refusal = why;
             reply->abort();
         }
+    };
+    const auto take = [reply, &body, &refuse] {
+        body += reply->read(kMaxBytes + 1 - body.size());
+        if (body.size() > kMaxBytes)
+            refuse(QStringLiteral("reply longer than %1 bytes").arg(kMaxBytes));
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, &refuse] {
+        const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+        if (!encoding.isEmpty() && encoding != "identity")
+            refuse(QStringLiteral("reply packed as %1").arg(QString::fromLatin1(encoding.left(40))));
     });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
     const bool inTime = NetworkWait::waitForReply(reply);
-    const bool failed = !inTime || tooLong || reply->error() != QNetworkReply::NoError;
+    if (inTime && refusal.isEmpty() && reply->error() == QNetworkReply::NoError)
+        take();
+    // A text ends at a NUL byte in many places; a reply holding one is no answer of the web API.
+    if (refusal.isEmpty() && body.contains('\0'))
+        refusal = QStringLiteral("reply holds a NUL byte");
+    const bool failed = !inTime || !refusal.isEmpty() || reply->error() != QNetworkReply::NoError;
     if (failed) {
         qDebug() << "request failed: "
-                 << (tooLong ? QStringLiteral("reply longer than %1 bytes").arg(kMaxBytes)
-                             : inTime ? reply->errorString() : QStringLiteral("timed out"));
+                 << (!refusal.isEmpty() ? refusal : inTime ? reply->errorString() : QStringLiteral("timed out"));
         delete reply;
         return false;
     }
-    QByteArray body = reply->readAll();
     delete reply;
-    const int nul = body.indexOf('\0');
-    if (nul >= 0)
-        body.truncate(nul);
     text = QString::fromUtf8(body);
     return true;
 }

@@ -8,12 +8,18 @@ class QNetworkRequest;
 // Replies of the maker's web API (table actions and file information).
 namespace WebReply {
 
-// A table row or a file's information takes a few hundred bytes; a reply longer than this is no
-// answer of the web API.
-constexpr qint64 kMaxBytes = 8 * 1024 * 1024;
+// The most a reply may hold. The largest real answer is a PersonInfo lookup: ten columns a row,
+// the typed ones at most 50 characters (the address 200), some 3.5 KB a row even with every
+// character escaped as \uXXXX, and a lookup selects the account's row and perhaps a few
+// look-alikes'. A CodeProduct row, a write's confirmation and a file's information take a few
+// hundred bytes. 256 KiB leaves room for dozens of such rows and for values longer than the
+// fields allow (the personal page keeps such values whole), while what a hostile server can
+// make the program hold stays small.
+constexpr qint64 kMaxBytes = 256 * 1024;
 
-// One blocking GET; text is the body up to its first NUL byte, decoded as UTF-8. False when the
-// request failed, answered with an error status, sent more than kMaxBytes or timed out
+// One blocking GET; text is the body decoded as UTF-8. The request asks for the body unpacked
+// (Accept-Encoding: identity). False when the request failed, answered with an error status,
+// came packed all the same, sent more than kMaxBytes, held a NUL byte or timed out
 // (NetworkWait::timeoutMs()).
 bool fetch(const QNetworkRequest& request, QString& text);
 

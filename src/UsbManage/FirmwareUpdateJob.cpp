@@ -12,7 +12,7 @@ FirmwareUpdateJob::FirmwareUpdateJob(int progressIntervalMs)
     timer->start(progressIntervalMs);
 }
 
-QVector<unsigned char> FirmwareUpdateJob::readImage(const QString& path, bool* readable)
+QVector<unsigned char> FirmwareUpdateJob::readImage(const QString& path, bool* usable)
 {
     QVector<unsigned char> bytes;
     QFile file(path);
@@ -22,7 +22,7 @@ QVector<unsigned char> FirmwareUpdateJob::readImage(const QString& path, bool* r
         bytes.resize(all.size());
         std::copy(all.begin(), all.end(), bytes.begin());
     }
-    if (readable)
-        *readable = opened;
+    if (usable)
+        *usable = opened && !bytes.isEmpty();
     return bytes;
 }

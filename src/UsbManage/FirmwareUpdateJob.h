@@ -21,6 +21,8 @@ public slots:
 
 protected:
     explicit FirmwareUpdateJob(int progressIntervalMs);
-    // The bytes of a file; empty when it cannot be read, which `readable` tells when given.
-    static QVector<unsigned char> readImage(const QString& path, bool* readable = nullptr);
+    // The bytes of an image file; empty when it cannot be read. `usable`, when given, tells
+    // whether the file held an image: it opened and had at least one byte (a download that
+    // arrived empty is no image).
+    static QVector<unsigned char> readImage(const QString& path, bool* usable = nullptr);
 };

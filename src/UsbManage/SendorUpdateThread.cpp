@@ -32,16 +32,16 @@ SendorUpdateThread::SendorUpdateThread(const QString& firmwareFile, const QStrin
     : FirmwareUpdateJob(ProgressIntervalMs)
 {
     const QString folder = DataManager::GetInstance()->dirs.fileDir;
-    const auto readAndDelete = [&folder](const QString& name, bool* readable = nullptr) {
-        const QVector<unsigned char> bytes = readImage(folder + name, readable);
+    const auto readAndDelete = [&folder](const QString& name, bool* usable = nullptr) {
+        const QVector<unsigned char> bytes = readImage(folder + name, usable);
         QFile::remove(folder + name);
         return bytes;
     };
     firmwareData = readAndDelete(firmwareFile);
-    bool flashRead = true;
+    bool flashUsable = true;
     if (!flashFile.isEmpty())
-        flashData = readAndDelete(flashFile, &flashRead);
-    m_flashMissing = !flashRead;
+        flashData = readAndDelete(flashFile, &flashUsable);
+    m_flashMissing = !flashUsable;
     totalSize = firmwareData.size() + flashData.size();
 }
 
@@ -277,9 +277,9 @@ void SendorUpdateThread::run()
 {
     // An empty firmware image would erase the device for nothing; a larger one than the job can
     // hold is not a firmware image of this device; a flash image that was named but never
-    // arrived would leave new firmware over old flash data. A release without flash image is a
-    // firmware without flash data: nothing is erased or written there and the CRC-32 covers no
-    // bytes.
+    // arrived, or arrived empty, would leave new firmware over old flash data. A release without
+    // flash image is a firmware without flash data: nothing is erased or written there and the
+    // CRC-32 covers no bytes.
     if (firmwareData.isEmpty() || firmwareData.size() > MaxInternalSize || m_flashMissing
         || flashData.size() > MaxExternalSize) {
         qDebug() << "firmware image refused:" << firmwareData.size() << flashData.size();

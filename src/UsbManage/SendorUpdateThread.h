@@ -17,8 +17,8 @@ public:
     static constexpr int ProgressIntervalMs = 2000;
 
     // File names inside the File folder; both files are read and then deleted. An empty flash
-    // name is a firmware without flash data; a named flash file that cannot be read makes the
-    // job refuse the update before it touches the device.
+    // name is a firmware without flash data; a named flash file that cannot be read or is empty
+    // makes the job refuse the update before it touches the device.
     SendorUpdateThread(const QString& firmwareFile, const QString& flashFile);
 
     static quint16 ComputeCRC16(const QVector<unsigned char>& bytes, int count);

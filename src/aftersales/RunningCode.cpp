@@ -11,9 +11,9 @@ namespace {
 const QString kCounterDate = QStringLiteral("1");
 const QString kFirstCode = QStringLiteral("000001");
 
-bool request(const QString& pattern, const QStringList& values, QStringList* out = nullptr)
+bool request(const QString& pattern, const QStringList& values)
 {
-    return MySQLManager::GetInstance()->sendTableAction(pattern, values, out);
+    return MySQLManager::GetInstance()->sendTableAction(pattern, values);
 }
 } // namespace
 
@@ -30,15 +30,17 @@ QString RunningCode::following(const QString& current)
 
 QString RunningCode::draw()
 {
-    QStringList values;
-    if (!request(QStringLiteral("g=App&m=Diyapp&a=queryTable&tablename=CodeProduct&where=Date=%1"),
-                 {kCounterDate}, &values))
+    QList<TableRow> rows;
+    if (!MySQLManager::GetInstance()->queryTableRows(
+            QStringLiteral("g=App&m=Diyapp&a=queryTable&tablename=CodeProduct&where=Date=%1"),
+            {kCounterDate}, rows))
         return QString();
 
     QString code;
-    if (values.size() >= 2) {
-        // A row answers ID, Code, Date; a counter that is not a number is not reset.
-        code = following(values.at(1));
+    if (!rows.isEmpty()) {
+        // The counter by its column's name: where it stands among the reply's values is the
+        // server's to change. A counter that is missing or not a number is not reset.
+        code = following(rows.first().value(QStringLiteral("Code")));
         if (code.isEmpty())
             return QString();
     } else {

@@ -244,20 +244,32 @@ private slots:
     }
 
     // A row counts as the account only when its own key column holds what was typed: the server
-    // compares with case and accents ignored, so its lookups also find a look-alike's row.
+    // compares with case and accents ignored and Unicode case folded, so its lookups also find a
+    // look-alike's row.
     void lookAlikeNeverReachesTheRow_data()
     {
-        QTest::addColumn<bool>("mail");
-        QTest::addColumn<QString>("change");  // what makes the typed account a look-alike
-        QTest::newRow("accented e-mail") << true << "accent";
-        QTest::newRow("e-mail with a trailing blank") << true << "blank";
-        QTest::newRow("phone with a trailing blank") << false << "blank";
+        QTest::addColumn<QString>("victimPrefix");  // the victim's e-mail local part; empty: a phone
+        QTest::addColumn<QString>("real");          // the victim's text the look-alike replaces
+        QTest::addColumn<QString>("replacement");   // its replacement; appended when real is empty
+        QTest::newRow("accented e-mail") << "victim" << "example" << "exämple";
+        QTest::newRow("e-mail with a trailing blank") << "victim" << "" << " ";
+        QTest::newRow("phone with a trailing blank") << "" << "" << " ";
+        QTest::newRow("KELVIN SIGN for k") << "kate" << "k" << QString(QChar(0x212A));
+        QTest::newRow("ANGSTROM SIGN for a with ring") << QString(QChar(0xE5)) + "sa" << QString(QChar(0xE5))
+                                                       << QString(QChar(0x212B));
+        QTest::newRow("long s for s") << "sam" << "s" << QString(QChar(0x17F));
+        QTest::newRow("micro sign for Greek mu") << QString(QChar(0x3BC)) + "-pilot" << QString(QChar(0x3BC))
+                                                 << QString(QChar(0xB5));
+        QTest::newRow("final sigma for sigma") << QString(QChar(0x3C3)) + "-pilot" << QString(QChar(0x3C3))
+                                               << QString(QChar(0x3C2));
     }
     void lookAlikeNeverReachesTheRow()
     {
-        QFETCH(bool, mail);
-        QFETCH(QString, change);
-        const QString victim = mail ? ServerAccounts::uniqueMail("victim") : freshPhone();
+        QFETCH(QString, victimPrefix);
+        QFETCH(QString, real);
+        QFETCH(QString, replacement);
+        const bool mail = !victimPrefix.isEmpty();
+        const QString victim = mail ? ServerAccounts::uniqueMail(victimPrefix) : freshPhone();
         QCOMPARE(AccountRecord::recordLogin(victim, QDate(2026, 3, 4)), Login::Registered);
         QStringList row;
         QCOMPARE(AccountRecord::find(victim, row), Lookup::Found);
@@ -265,8 +277,10 @@ private slots:
         QVERIFY(AccountRecord::save(victim, row));
         const QList<QStringList> before = rowsOf(victim);
 
-        const QString lookAlike = change == "accent" ? QString(victim).replace("example", "exämple")
-                                                     : victim + " ";
+        const QString lookAlike = real.isEmpty()
+            ? victim + replacement
+            : QString(victim).replace(victim.indexOf(real), real.size(), replacement);
+        QVERIFY(lookAlike != victim);
         QStringList values{"as passed"};
         QCOMPARE(AccountRecord::find(lookAlike, values), Lookup::Missing);
         QCOMPARE(values, QStringList{"as passed"});

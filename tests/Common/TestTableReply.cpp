@@ -1,4 +1,5 @@
 #include "Common/MySQLManager.h"
+#include "Common/OrderedJson.h"
 
 #include <QtTest>
 
@@ -89,6 +90,16 @@ private slots:
         QTest::newRow("nested past the limit")
             << "{\"status\":\"success\",\"x\":" + QString(100000, '[') + QString(100000, ']') + "}" << false
             << QStringList{};
+        // Every value counts: the reply, its list, each row and the status.
+        const auto emptyRows = [](int rows) {
+            QStringList list;
+            for (int i = 0; i < rows; ++i)
+                list << "{}";
+            return "{\"list\":[" + list.join(',') + "],\"status\":\"success\"}";
+        };
+        QTest::newRow("as many values as a reply may hold") << emptyRows(OrderedJson::MaxValues - 3) << true
+                                                            << QStringList{"success"};
+        QTest::newRow("one value more") << emptyRows(OrderedJson::MaxValues - 2) << false << QStringList{};
     }
     void parsesReplies()
     {

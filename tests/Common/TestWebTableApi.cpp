@@ -3,6 +3,7 @@
 #include "Common/NetworkWait.h"
 #include "Common/WebReply.h"
 #include "support/LocalServers.h"
+#include "support/PrivateWebDouble.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -265,6 +266,37 @@ private slots:
         QStringList out{"as passed"};
         QCOMPARE(m_manager->sendPostRequest(out, "g=App&m=Diyapp&a=queryTable&tablename=PersonInfo"), success);
         QCOMPARE(out.size() > 1, success);
+    }
+
+    // A reply is asked for unpacked, and one that comes packed all the same is refused: Qt would
+    // unpack it whole before any bound could see it. A NUL byte would cut the text short.
+    void hostileRepliesAreRefused_data()
+    {
+        QTest::addColumn<QString>("words");  // the double's reply switch (webdouble.py)
+        QTest::addColumn<bool>("success");
+        QTest::newRow("usual answer") << "" << true;
+        QTest::newRow("packed with gzip only when asked") << "gzip when-asked" << true;
+        QTest::newRow("packed with gzip though not asked") << "gzip" << false;
+        QTest::newRow("gzip bomb")
+            << QString("fill=%1 gzip").arg(64 * WebReply::kMaxBytes) << false;
+        QTest::newRow("NUL and more text after a success") << "nul" << false;
+    }
+    void hostileRepliesAreRefused()
+    {
+        QFETCH(QString, words);
+        QFETCH(bool, success);
+        PrivateWebDouble web;
+        QVERIFY(web.started());
+        web.use();
+        web.setTableReplies("PersonInfo", {"queryTable " + words});
+        QStringList out{"as passed"};
+        QCOMPARE(m_manager->sendPostRequest(out, MySQLManager::formatQuery(
+                     "g=App&m=Diyapp&a=queryTable&tablename=PersonInfo&where=phono='%1'", {"13800000000"})),
+                 success);
+        QCOMPARE(out.contains("13800000000"), success);
+        const QList<QJsonObject> requests = web.requests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first()["accept_encoding"].toString(), QString("identity"));
     }
 
     void unreachableServerIsAFailure_data()

@@ -195,15 +195,19 @@ private slots:
         QCOMPARE(runJob(job.get()).text, QString("更新失败！请重试！失败原因：CRC校验错误!"));
     }
 
-    // A catalogue entry without flash data gives an empty second file: the update erases and
-    // writes nothing there and compares the CRC-32 of no bytes.
-    void emptyFlashImageUpdatesTheFirmwareOnly()
+    // A release without flash image names no second file: the update erases and writes nothing
+    // there and compares the CRC-32 of no bytes.
+    void releaseWithoutFlashImageUpdatesTheFirmwareOnly()
     {
         SimLink sim;
         std::fill(sim.tx->externalFlash.begin(), sim.tx->externalFlash.begin() + 0x100, 0x3C);
         const QByteArray firmware = pattern(600, 9);
-        std::unique_ptr<SendorUpdateThread> job(makeJob(firmware, QByteArray()));
-        const JobOutcome outcome = runJob(job.get());
+        QFile file(folder.path() + "/tx.bin");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(firmware);
+        file.close();
+        SendorUpdateThread job("tx.bin", QString());
+        const JobOutcome outcome = runJob(&job);
         QCOMPARE(outcome.text, QString("更新成功"));
         QCOMPARE(outcome.endSignals, 1);
 
@@ -251,30 +255,38 @@ private slots:
         QVERIFY(sim.tx->requests.empty());
     }
 
-    // A flash image the entry names but that never arrived must not pass for a release without
-    // flash data: the update is refused before anything is erased. Without a name it is such a
-    // release.
+    // A flash image the entry names but that never arrived, or arrived empty, must not pass for
+    // a release without flash data: the update is refused before anything is erased. Without a
+    // name it is such a release.
     void flashImageByName_data()
     {
         QTest::addColumn<QString>("flashName");
+        QTest::addColumn<bool>("arrivedEmpty");  // the named file is there, without a byte
         QTest::addColumn<QString>("text");
-        QTest::newRow("named, never arrived") << "absent-flash.bin" << "更新失败！请重试！失败原因：固件文件无效!";
-        QTest::newRow("none named") << "" << "更新成功";
+        QTest::newRow("named, never arrived") << "absent-flash.bin" << false << "更新失败！请重试！失败原因：固件文件无效!";
+        QTest::newRow("named, arrived empty") << "empty-flash.bin" << true << "更新失败！请重试！失败原因：固件文件无效!";
+        QTest::newRow("none named") << "" << false << "更新成功";
     }
     void flashImageByName()
     {
         QFETCH(QString, flashName);
+        QFETCH(bool, arrivedEmpty);
         QFETCH(QString, text);
         SimLink sim;
         QFile firmware(folder.path() + "/tx.bin");
         QVERIFY(firmware.open(QIODevice::WriteOnly));
         firmware.write(pattern(600, 4));
         firmware.close();
+        if (arrivedEmpty) {
+            QFile flash(folder.path() + "/" + flashName);
+            QVERIFY(flash.open(QIODevice::WriteOnly));
+        }
         SendorUpdateThread job("tx.bin", flashName);
         QCOMPARE(runJob(&job).text, text);
         if (!flashName.isEmpty()) {
             QVERIFY(sim.tx->requests.empty());
             QCOMPARE(sim.tx->internalErases, 0);
+            QCOMPARE(sim.tx->resets, 0);
         }
     }
 

@@ -246,12 +246,30 @@ private slots:
 
     // Logged in under a look-alike of another account's address, the page shows none of that
     // account's row and never saves over it.
+    void lookAlikeAccountSeesNoRow_data()
+    {
+        QTest::addColumn<QString>("victimPrefix");  // the victim's e-mail local part
+        QTest::addColumn<QString>("real");          // the victim's text the look-alike replaces
+        QTest::addColumn<QString>("lookAlike");
+        QTest::newRow("accented domain") << "person" << "example" << "exämple";
+        QTest::newRow("KELVIN SIGN for k") << "kate" << "k" << QString(QChar(0x212A));
+        QTest::newRow("ANGSTROM SIGN for a with ring") << QString(QChar(0xE5)) + "sa" << QString(QChar(0xE5))
+                                                       << QString(QChar(0x212B));
+        QTest::newRow("long s for s") << "sam" << "s" << QString(QChar(0x17F));
+        QTest::newRow("micro sign for Greek mu") << QString(QChar(0x3BC)) + "-pilot" << QString(QChar(0x3BC))
+                                                 << QString(QChar(0xB5));
+        QTest::newRow("final sigma for sigma") << QString(QChar(0x3C3)) + "-pilot" << QString(QChar(0x3C3))
+                                               << QString(QChar(0x3C2));
+    }
     void lookAlikeAccountSeesNoRow()
     {
-        const QString victim = newMail();
+        QFETCH(QString, victimPrefix);
+        QFETCH(QString, real);
+        QFETCH(QString, lookAlike);
+        const QString victim = ServerAccounts::uniqueMail(victimPrefix);
         insertAccount(QString(), victim);
         const QStringList before = rowOf("message", victim);
-        logInAs(QString(victim).replace("example", "exämple"));
+        logInAs(QString(victim).replace(victim.indexOf(real), real.size(), lookAlike));
         Widget01Form page;
         QCOMPARE(edit(&page, "lineEdit01")->text(), QString());
         QCOMPARE(edit(&page, "lineEdit04")->text(), QString());

@@ -105,9 +105,20 @@ private slots:
         QCOMPARE(RunningCode::following(current), next);
     }
 
+    // The counter is read by its column's name, wherever the server puts it.
+    void drawAdvancesTheCounterRow_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("usual reply") << counterRow("000041");
+        QTest::newRow("another member before the row")
+            << R"({"count":"1","list":[{"ID":"A1B2","Code":"000041","Date":"1"}],"status":"success","msg":"ok"})";
+        QTest::newRow("columns in another order")
+            << R"({"list":[{"Code":"000041","ID":"A1B2","Date":"1"}],"status":"success","msg":"ok"})";
+    }
     void drawAdvancesTheCounterRow()
     {
-        ScriptedTableApi api({counterRow("000041"), kOk});
+        QFETCH(QString, reply);
+        ScriptedTableApi api({reply, kOk});
         MySQLManager::GetInstance()->apiBaseUrl = api.baseUrl();
         QCOMPARE(RunningCode::draw(), QString("000042"));
         QCOMPARE(api.requests.size(), 2);
@@ -142,6 +153,8 @@ private slots:
         QTest::addColumn<int>("requests");
         QTest::newRow("read refused") << QStringList{kRefused} << 1;
         QTest::newRow("counter is not a number") << QStringList{counterRow("12ab56")} << 1;
+        QTest::newRow("row without a counter")
+            << QStringList{R"({"list":[{"ID":"A1B2","Date":"1"}],"status":"success","msg":"ok"})"} << 1;
         QTest::newRow("counter row cannot be made") << QStringList{kNoRow, kRefused} << 2;
         QTest::newRow("write-back refused") << QStringList{counterRow("000041"), kRefused} << 2;
     }

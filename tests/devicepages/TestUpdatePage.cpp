@@ -244,27 +244,35 @@ private slots:
         QVERIFY(m_tx->erasedFlashBlocks.empty());
     }
 
-    // An image of the chosen release that cannot be fetched ends the update at the download:
-    // the transmitter is neither erased nor written, and the user is told.
+    // An image of the chosen release that cannot be fetched ends the update at the download; one
+    // that arrives empty is refused by the update. Either way the transmitter is neither erased
+    // nor written, and the user is told.
     void aFailedImageDownloadChangesNothing_data()
     {
         QTest::addColumn<QString>("file");   // the image that fails
-        QTest::addColumn<QString>("fault");  // fault switch, or "absent" from the server
-        QTest::newRow("flash image served with an error") << "TX8Pro_V1.3_flash.bin" << "status-500";
-        QTest::newRow("flash image the server does not have") << "TX8Pro_V1.3_flash.bin" << "absent";
-        QTest::newRow("firmware image served with an error") << "TX8Pro_V1.3.bin" << "status-500";
+        QTest::addColumn<QString>("fault");  // fault switch, "absent" from the server or "empty"
+        QTest::addColumn<QString>("said");   // the box after the backup question
+        const QString downloadFailed = "文件下载失败，请稍后再试!";
+        QTest::newRow("flash image served with an error") << "TX8Pro_V1.3_flash.bin" << "status-500" << downloadFailed;
+        QTest::newRow("flash image the server does not have") << "TX8Pro_V1.3_flash.bin" << "absent" << downloadFailed;
+        QTest::newRow("firmware image served with an error") << "TX8Pro_V1.3.bin" << "status-500" << downloadFailed;
+        QTest::newRow("flash image served empty") << "TX8Pro_V1.3_flash.bin" << "empty"
+                                                  << "更新失败！请重试！失败原因：固件文件无效!";
     }
     void aFailedImageDownloadChangesNothing()
     {
         REQUIRE_LOCAL_SERVERS();
         QFETCH(QString, file);
         QFETCH(QString, fault);
+        QFETCH(QString, said);
         serveCatalogue(image(900, 7));
         for (const char* local : {"TX8Pro_V1.3.bin", "TX8Pro_V1.3_flash.bin"})
             QFile::remove(DataManager::GetInstance()->dirs.fileDir + local);  // no copy of a previous run
         const QString served = "TestUpdatePage/" + file;
         if (fault == "absent")
             QVERIFY(QFile::remove(LocalServers::webState() + "/files/" + served));
+        else if (fault == "empty")
+            LocalServers::serve(served, QByteArray());
         else
             LocalServers::setFaults(served, {fault});
         attach(false);
@@ -274,9 +282,9 @@ private slots:
         });
         ModalDriver::runFlow([&] { button("pushButton1")->click(); });
         LocalServers::setFaults(served, {});
-        QCOMPARE(driver.boxTexts,
-                 QStringList({"升级固件会重写模型数据，请先备份模型数据再操作!", "文件下载失败，请稍后再试!"}));
-        QVERIFY(!driver.opened.contains("ProgressForm"));
+        QCOMPARE(driver.boxTexts, QStringList({"升级固件会重写模型数据，请先备份模型数据再操作!", said}));
+        if (fault != "empty")
+            QVERIFY(!driver.opened.contains("ProgressForm"));
         QVERIFY(!DataManager::GetInstance()->sendorUpdating);
         std::lock_guard<std::mutex> lock(m_tx->mutex());
         QCOMPARE(m_tx->internalErases, 0);

@@ -99,6 +99,13 @@ void PrivateWebDouble::setTableFaults(const QString& table, const QStringList& l
     marker.write(lines.join('\n').toUtf8());
 }
 
+void PrivateWebDouble::setTableReplies(const QString& table, const QStringList& lines)
+{
+    QFile marker(m_state.path() + QStringLiteral("/tables/") + table + QStringLiteral(".reply"));
+    marker.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    marker.write(lines.join('\n').toUtf8());
+}
+
 QList<QStringList> PrivateWebDouble::tableRows(const QString& table, const QString& column,
                                                const QString& value) const
 {

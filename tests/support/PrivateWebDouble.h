@@ -29,6 +29,9 @@ public:
     // Makes table actions fail: each line an action name, optionally followed by a blank and the
     // message of the error reply (see webdouble.py); no lines end the failures.
     void setTableFaults(const QString& table, const QStringList& lines);
+    // Changes how table actions answer: each line an action name and the words of the double's
+    // reply switch, e.g. "queryTable fill=1048576 gzip" (see webdouble.py); no lines end them.
+    void setTableReplies(const QString& table, const QStringList& lines);
     // The rows of one of the double's tables whose column holds value, as stored.
     QList<QStringList> tableRows(const QString& table, const QString& column, const QString& value) const;
     // The requests answered so far, each as the double logged it ("method", "path", "query").

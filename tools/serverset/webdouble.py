@@ -23,6 +23,17 @@ announce=N (HEAD announces N bytes). A file STATE/tables/<table>.fault holding a
 an error; text after the name on its line becomes the error's msg (as in "modyTable not a
 success: row locked", an error whose message holds the word success).
 
+A file STATE/tables/<table>.reply changes how the answers of the actions it names go out: each
+line an action name and words, e.g. "queryTable fill=1073741824 gzip". The words:
+  fill=N      the answer is a success of N bytes in all, one row whose one value fills it;
+  zeros=N     the answer is a success of N bytes in all, its list holding bare zeros;
+  gzip        the answer is packed with gzip (and labelled so) whether the request asked or not;
+  when-asked  with gzip: packed only when the request's Accept-Encoding names gzip;
+  nul         a NUL byte and more text follow the answer;
+  trickle     the answer goes out one byte every 50 ms.
+Large answers are made while they are sent, and packed answers of repeated bytes are made from
+one packed block, so that the double itself stays small and quick.
+
 Latency: --latency-ms L (or GET /control?latency_ms=L at run time) makes the double answer as a
 server L ms away would: each request waits L before it is answered, and each new connection
 waits L more before its first request is read (the connection's own round trip).
@@ -41,6 +52,7 @@ import threading
 import time
 import unicodedata
 import urllib.parse
+import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 import doublekit
@@ -108,8 +120,10 @@ def faults_of(path: pathlib.Path):
 # names, = <> != < > <= >=, AND OR NOT (also && || !), parentheses and comments (#, "-- ",
 # /* */). A number compared with a text compares the text's leading number (so phono=0 matches
 # every row whose phono is empty or not a number). Texts compare as a MySQL server's usual
-# collation (utf8mb4_general_ci) compares them: case, accents and trailing blanks ignored, so
-# 'Victim@Exämple.com ' equals 'victim@example.com'. Anything else is a syntax error (ValueError).
+# collation (utf8mb4_general_ci) compares them: case (folded over all of Unicode), accents and
+# trailing blanks ignored, so 'Victim@Exämple.com ' equals 'victim@example.com' and
+# '\u212aate@example.com' (KELVIN SIGN) equals 'kate@example.com'. Anything else is a syntax
+# error (ValueError).
 
 TOKEN = re.compile(r"""
     (?P<space>\s+)
@@ -230,12 +244,21 @@ class Condition:
         return truth(evaluate(self.tree, row))
 
 
+def fold(c):
+    """One character as the collation weighs it: case folded as Unicode folds it, so that
+    KELVIN SIGN equals k, LONG S s, MICRO SIGN Greek mu and final sigma sigma. A character whose
+    folding is longer ("\u00df" to "ss") keeps its lower case: the collation weighs each
+    character alone."""
+    folded = c.casefold()
+    return folded if len(folded) == 1 else c.lower()
+
+
 def collation_key(text):
     """What the collation compares of a text: its letters without accents, case folded, and
     without trailing blanks."""
     decomposed = unicodedata.normalize("NFD", text)
-    bare = "".join(c for c in decomposed if not unicodedata.combining(c))
-    return bare.lower().rstrip(" ")
+    bare = "".join(fold(c) for c in decomposed if not unicodedata.combining(c))
+    return bare.rstrip(" ")
 
 
 def leading_number(text):
@@ -366,12 +389,115 @@ def failing_actions(store, table):
     return failing
 
 
+def reply_switches(store, table):
+    """The words of the table's reply switches, by action."""
+    try:
+        marker = store._path(table).with_suffix(".reply")
+    except ValueError:
+        return {}
+    if not marker.exists():
+        return {}
+    switches = {}
+    for line in marker.read_text(encoding="utf-8").splitlines():
+        words = line.split()
+        if words:
+            switches[words[0]] = words[1:]
+    return switches
+
+
+BLOCK = 1 << 20
+
+
+class Body:
+    """A body as pieces (bytes, repeats), so that a long one is never held whole."""
+
+    def __init__(self, pieces):
+        self.pieces = [(data, count) for data, count in pieces if data and count > 0]
+
+    def __len__(self):
+        return sum(len(data) * count for data, count in self.pieces)
+
+    def chunks(self):
+        for data, count in self.pieces:
+            for _ in range(count):
+                yield data
+
+    def gzip(self):
+        """The body packed as gzip. Each piece is packed on its own and flushed in full (no
+        reference reaches back into another piece), so a repeated piece is packed once."""
+        packed, crc = [], 0
+        for data, count in self.pieces:
+            packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+            packed.append((packer.compress(data) + packer.flush(zlib.Z_FULL_FLUSH), count))
+            for _ in range(count):
+                crc = zlib.crc32(data, crc)
+        end = zlib.compressobj(9, zlib.DEFLATED, -15).flush(zlib.Z_FINISH)
+        header = b"\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03"
+        trailer = crc.to_bytes(4, "little") + (len(self) & 0xFFFFFFFF).to_bytes(4, "little")
+        return Body([(header, 1)] + packed + [(end + trailer, 1)])
+
+
+def filled(size, head, filler, tail):
+    """head, then filler repeated (the last one cut), then tail: size bytes in all."""
+    room = max(0, size - len(head) - len(tail))
+    block = filler * (BLOCK // len(filler))
+    whole, rest = divmod(room, len(block))
+    return Body([(head, 1), (block, whole), (block[:rest], 1), (tail, 1)])
+
+
+def hostile_body(text, words):
+    """The answer as the switch words make it, and its Content-Encoding (or None)."""
+    body = Body([(text.encode("utf-8"), 1)])
+    tail = b'],"status":"success","msg":"ok"}'
+    for word in words:
+        name, _, value = word.partition("=")
+        if name == "fill":
+            body = filled(int(value), b'{"list":[{"ID":"', b"0", b'"}' + tail)
+        elif name == "zeros":
+            head = b'{"list":[0'
+            room = int(value) - len(head) - len(tail)
+            body = filled(int(value), head, b",0", b" " * (room % 2) + tail)
+        elif name == "nul":
+            body = Body(body.pieces + [(b"\x00<br>Notice: more text", 1)])
+    return body
+
+
+def send_hostile(request, text, words):
+    body, encoding = hostile_body(text, words), None
+    asked = "gzip" in (request.headers.get("Accept-Encoding") or "").lower()
+    if "gzip" in words and (asked or "when-asked" not in words):
+        body, encoding = body.gzip(), "gzip"
+    request.log_entry["sent_bytes"] = len(body)
+    request.log_entry["sent_encoding"] = encoding
+    request.record()
+    request.close_connection = True
+    request.send_response(200)
+    request.send_header("Content-Type", "application/json; charset=utf-8")
+    request.send_header("Content-Length", str(len(body)))
+    if encoding:
+        request.send_header("Content-Encoding", encoding)
+    request.send_header("Connection", "close")
+    request.end_headers()
+    try:
+        for chunk in body.chunks():
+            if "trickle" not in words:
+                request.wfile.write(chunk)
+                continue
+            for byte in chunk:
+                request.wfile.write(bytes([byte]))
+                request.wfile.flush()
+                time.sleep(0.05)
+    except OSError:
+        pass  # the client hung up
+
+
 def handle_api(request, match):
     params = urllib.parse.parse_qsl(request.query, keep_blank_values=True)
     request.log_entry["params"] = params
     name = dict(params).get("a", "")
     action = ACTIONS.get(name)
     failing = failing_actions(request.server.store, dict(params).get("tablename", ""))
+    hostile = reply_switches(request.server.store, dict(params).get("tablename", "")).get(name)
     if action is None:
         reply = {"status": "error", "msg": "unknown action"}
     elif name in failing:
@@ -383,6 +509,9 @@ def handle_api(request, match):
             reply = {"status": "error", "msg": str(error)}
     if reply is not None:
         text = json.dumps(reply, ensure_ascii=False, separators=(",", ":")).replace("/", "\\/")
+        if hostile is not None:
+            send_hostile(request, text, hostile)
+            return
         request.send_body(200, "application/json; charset=utf-8", text.encode("utf-8"))
 
 
@@ -550,6 +679,7 @@ class Handler(BaseHTTPRequestHandler):
         path, _, self.query = self.path.partition("?")
         self.log_entry = {"method": self.command, "path": urllib.parse.unquote(path),
                           "query": self.query, "range": self.headers.get("Range"),
+                          "accept_encoding": self.headers.get("Accept-Encoding"),
                           "connection": self.client_address[1]}
         self.recorded = False
         if path != "/control":

@@ -1,0 +1,232 @@
+// Peak memory and time of one web API request (WebReply::fetch, then the table-reply parser)
+// against hostile answers of a web double started on 127.0.0.1 for the run: gzip bombs sent
+// only to a client that asks for gzip and to any client, a plain answer just under the reply
+// bound made of bare zeros (and one just under 8 MiB), a plain answer far over the bound, and a
+// trickle. Goal: the whole process stays under 400 MB at its peak for every answer.
+//
+//   bench_web_replies
+//
+// The peak is the process's own high-water mark (VmHWM of /proc/self/status, reset before each
+// request), next to its resident size before the request. The body's length is the one the double
+// announced (packed, when it packed it); a trickle's floor is the time its pace needs to send that
+// body whole.
+#include "Common/NetworkWait.h"
+#include "Common/TableReply.h"
+#include "Common/WebReply.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkRequest>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <malloc.h>
+
+#include <cstdio>
+
+namespace {
+
+const qint64 kMiB = 1024 * 1024;
+const qint64 kGiB = 1024 * kMiB;
+const double kTrickleSecondsPerByte = 0.05;  // the double's trickle pace
+const qint64 kGoalKiB = 400 * 1000;          // 400 MB
+
+qint64 statusKiB(const char* key)
+{
+    QFile status("/proc/self/status");
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// Resets the peak resident size, so that the next reading shows the peak of what follows.
+void resetPeak()
+{
+    QFile clear("/proc/self/clear_refs");
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+int freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+bool waitForPort(int port)
+{
+    for (int i = 0; i < 100; ++i) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+        if (socket.waitForConnected(200))
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+void settle(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Case
+{
+    const char* what;
+    QString words;       // the double's reply switch for queryTable (webdouble.py)
+    qint64 unpacked;     // the answer's size once unpacked; 0: as the double's table gives it
+    bool trickle = false;
+};
+
+struct Result
+{
+    bool fetched = false;
+    bool parsed = false;
+    double seconds = 0;
+    qint64 idleKiB = 0;
+    qint64 peakKiB = 0;
+    qint64 bodyBytes = -1;
+    QString encoding;
+};
+
+// The double's record of the newest request: the length of the body it sent and how it packed it.
+void readLastRecord(const QString& state, Result& result)
+{
+    QFile log(state + "/requests.log");
+    if (!log.open(QIODevice::ReadOnly))
+        return;
+    const QList<QByteArray> lines = log.readAll().trimmed().split('\n');
+    const QJsonObject last = QJsonDocument::fromJson(lines.last()).object();
+    result.bodyBytes = last.value("sent_bytes").toVariant().toLongLong();
+    result.encoding = last.value("sent_encoding").toString();
+}
+
+QList<Case> cases()
+{
+    const qint64 bound = WebReply::kMaxBytes;
+    return {
+        {"usual answer", "", 0},
+        {"gzip bomb, packed only when asked", QString("fill=%1 gzip when-asked").arg(kGiB), kGiB},
+        {"gzip bomb, packed asked or not", QString("fill=%1 gzip").arg(3 * kGiB / 2), 3 * kGiB / 2},
+        {"bare zeros, 1 byte under the bound", QString("zeros=%1").arg(bound - 1), bound - 1},
+        {"bare zeros, 1 byte under 8 MiB", QString("zeros=%1").arg(8 * kMiB - 1), 8 * kMiB - 1},
+        {"plain, far over the bound", QString("fill=%1").arg(kGiB), kGiB},
+        {"trickle, 1 byte / 50 ms", "fill=1000 trickle", 1000, true},
+    };
+}
+
+Result run(const QString& url, const QString& state, const Case& c)
+{
+    QFile switches(state + "/tables/CodeProduct.reply");
+    switches.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    switches.write(("queryTable " + c.words).toUtf8());
+    switches.close();
+
+    malloc_trim(0);
+    Result result;
+    result.idleKiB = statusKiB("VmRSS:");
+    resetPeak();
+    QElapsedTimer clock;
+    clock.start();
+    {
+        QString text;
+        result.fetched = WebReply::fetch(QNetworkRequest(QUrl(url)), text);
+        if (result.fetched) {
+            TableReply reply;
+            result.parsed = reply.read(text) && reply.succeeded();
+        }
+    }
+    result.seconds = clock.nsecsElapsed() / 1e9;
+    settle(300);  // whatever the network thread still does with the answer counts as well
+    result.peakKiB = statusKiB("VmHWM:");
+    readLastRecord(state, result);
+    return result;
+}
+
+// One case in a process of its own, so that what an earlier answer left behind (Qt and the C
+// library keep some freed memory) never counts for the next one.
+int runCase(int index, int port, const QString& state)
+{
+    const QString url = QString("http://127.0.0.1:%1").arg(port)
+        + "/index.php?g=App&m=Diyapp&a=queryTable&tablename=CodeProduct&where=Date%3D%271%27";
+    const QList<Case> all = cases();
+    // Warm-up: the network stack's one-time allocations stay out of the peak figures.
+    run(url, state, all.first());
+    const Case& c = all.at(index);
+    const Result r = run(url, state, c);
+    const char* outcome = !r.fetched ? "refused" : r.parsed ? "success" : "unread";
+    const QString floor = c.trickle ? QString::number(r.bodyBytes * kTrickleSecondsPerByte, 'f', 1)
+                                    : QStringLiteral("-");
+    std::printf("%-36s %11lld %7s %11lld %8s %8.2f %8s %9lld %9.1f\n", c.what,
+                c.unpacked ? c.unpacked : r.bodyBytes,
+                r.encoding.isEmpty() ? "no" : qPrintable(r.encoding), r.bodyBytes, outcome, r.seconds,
+                qPrintable(floor), r.idleKiB, r.peakKiB / 1024.0);
+    return r.peakKiB > kGoalKiB ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // The request's own debug lines would swamp the figures.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args.at(1) == "--case")
+        return runCase(args.at(2).toInt(), args.at(3).toInt(), args.at(4));
+
+    const QString doubleScript = QFileInfo(QStringLiteral(__FILE__)).absolutePath()
+        + "/../tools/serverset/webdouble.py";
+    QTemporaryDir content, state;
+    QFile tables(content.path() + "/tables.json");
+    tables.open(QIODevice::WriteOnly);
+    tables.write(R"({"CodeProduct":{"columns":["ID","Code","Date"],"rows":[["A1B2","000041","1"]]}})");
+    tables.close();
+
+    const int port = freePort();
+    QProcess web;
+    web.setProcessChannelMode(QProcess::ForwardedChannels);
+    web.start("/usr/bin/python3", {doubleScript, "--port", QString::number(port), "--content",
+                                   content.path(), "--state", state.path()});
+    if (!web.waitForStarted() || !waitForPort(port)) {
+        std::fprintf(stderr, "web double did not start\n");
+        return 1;
+    }
+
+    std::printf("one web API request and its table reply against the web double on 127.0.0.1, each in a "
+                "process of its own; reply bound %lld bytes, wait %d ms; goal: peak under %lld MB\n",
+                WebReply::kMaxBytes, NetworkWait::timeoutMs(), kGoalKiB / 1000);
+    std::printf("%-36s %11s %7s %11s %8s %8s %8s %9s %9s\n", "answer", "unpacked B", "packed", "body B",
+                "outcome", "time s", "floor s", "idle KiB", "peak MiB");
+    std::fflush(stdout);
+    int status = 0;
+    for (int i = 0; i < cases().size(); ++i) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(app.applicationFilePath(),
+                    {"--case", QString::number(i), QString::number(port), state.path()});
+        if (!child.waitForFinished(5 * 60 * 1000) || child.exitStatus() != QProcess::NormalExit
+            || child.exitCode() != 0)
+            status = 1;
+    }
+    web.terminate();
+    web.waitForFinished(5000);
+    return status;
+}
