@@ -57,8 +57,11 @@ private:
     // Waits (bounded) for the running device jobs, then sends the normal-mode command; nothing
     // is sent while a job still holds the link.
     void waitAndSendNormalMode();
+    // The person button's look: white while the pointer is over it, blue otherwise.
+    void showPersonHover(bool hovered);
 
     Ui::MainWidget* ui;
     QMenu* m_personMenu = nullptr;
     bool m_normalModeOwed = false;
+    bool m_personHovered = false;
 };
