@@ -23,7 +23,8 @@
 // icon a window makes leaves its pixmaps there until the cache reaches its limit (10 MB), so this
 // tells memory that is kept from memory the cache holds.
 //
-// Run under the server set (it needs SERVERSET_DIR and TAVLEX_ASSISTANT_CONFIG):
+// Run under the server set (it needs SERVERSET_DIR and TAVLEX_ASSISTANT_CONFIG); without a
+// display it draws offscreen:
 //   tools/serverset/serverset.py --dir "$(mktemp -d)" -- build/bench/bench_soak [reps] [blocks] [device reps]
 // reps: page switches, message boxes, wait boxes and progress dialogs per block (default 200);
 // blocks per activity (default 4, the first being warm-up); device reps: unplug-plug cycles and
@@ -375,6 +376,10 @@ void printRow(const char* activity, int block, int reps, const Figures& f, const
 int main(int argc, char** argv)
 {
     installObjectHooks();
+    // Without a display the offscreen platform, as the other benchmarks choose; a display or a
+    // platform the caller names is kept.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SharedStandardIcons::install();  // as the program does
     Q_INIT_RESOURCE(img);

@@ -247,17 +247,32 @@ void MainWidget::onDealExitFun()
     ProgramEnd::restart();
 }
 
+void MainWidget::showPersonHover(bool hovered)
+{
+    if (hovered == m_personHovered)
+        return;  // a style sheet set again re-polishes the button for nothing
+    m_personHovered = hovered;
+    ui->PersonalBtn->setStyleSheet(personButtonStyle(hovered ? "white" : "rgb(28, 99, 164)"));
+    ui->PersonalBtn->setIcon(ResourceIcons::icon(hovered ? QStringLiteral(":/Img/personMainMouse.png")
+                                                         : QStringLiteral(":/Img/personMain.png")));
+}
+
 bool MainWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->PersonalBtn) {
-        if (event->type() == QEvent::HoverEnter) {
-            ui->PersonalBtn->setStyleSheet(personButtonStyle("white"));
-            ui->PersonalBtn->setIcon(ResourceIcons::icon(QStringLiteral(":/Img/personMainMouse.png")));
-            return true;
-        }
-        if (event->type() == QEvent::HoverLeave) {
-            ui->PersonalBtn->setStyleSheet(personButtonStyle("rgb(28, 99, 164)"));
-            ui->PersonalBtn->setIcon(ResourceIcons::icon(QStringLiteral(":/Img/personMain.png")));
+        switch (event->type()) {
+        case QEvent::HoverEnter:
+            showPersonHover(true);
+            break;
+        // The button's menu hides this window while the pointer is over the button, and no hover
+        // leave ever follows: the look is dropped when the button goes out of sight as well.
+        case QEvent::HoverLeave:
+        case QEvent::Leave:
+        case QEvent::Hide:
+            showPersonHover(false);
+            break;
+        default:
+            break;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -54,8 +54,11 @@ private:
     QPushButton* pageButton(int index) const;
     // Sends the normal-mode command now, or once the running device jobs have ended.
     void sendNormalModeAfterJobs();
+    // The person button's look: white while the pointer is over it, blue otherwise.
+    void showPersonHover(bool hovered);
 
     Ui::MainWidget* ui;
     QMenu* m_personMenu = nullptr;
     bool m_normalModeOwed = false;
+    bool m_personHovered = false;
 };

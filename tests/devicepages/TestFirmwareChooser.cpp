@@ -229,6 +229,34 @@ private slots:
         QVERIFY(!tree(chooser)->currentIndex().isValid());
     }
 
+    // The chosen row wears one colour across its whole width: the branch area at its left was
+    // drawn in the style's own highlight, brighter than the rest of the row.
+    void theChosenRowHasOneColour_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("transmitter versions") << 0;
+        QTest::newRow("receiver models") << 2;
+    }
+    void theChosenRowHasOneColour()
+    {
+        QFETCH(int, kind);
+        useTransmitterCatalogue(transmitterEntry({"TX_V1.0.bin", "TX_V1.1.bin"}, {}));
+        DataManager::GetInstance()->geterDates = {receiverEntry("RX6 Mini", {"RX6Mini_1.4.bin"}, {"1.4"})};
+        SelectUpdateForm chooser(&m_page);
+        chooser.onInitType(kind);
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+        QTreeView* view = tree(chooser);
+        const QRect row = view->visualRect(view->currentIndex());
+        QVERIFY(row.left() > 0);  // the branch area lies left of the item
+        const QImage drawn = view->viewport()->grab().toImage();
+        const int y = row.center().y();
+        const QColor item = drawn.pixelColor(row.right() - 2, y);
+        QCOMPARE(item.name(), QColor("#1e4777").name());
+        for (int x = 0; x < row.left(); ++x)
+            QCOMPARE(drawn.pixelColor(x, y).name(), item.name());
+    }
+
     void notesAreConfirmed_data()
     {
         QTest::addColumn<QString>("button");

@@ -532,6 +532,56 @@ private slots:
         QCOMPARE(icons.at(3), icons.at(1));
     }
 
+    // The person button's menu hides the main window while the pointer is over the button, so
+    // no hover leave reaches it: back from the personal centre, the button kept its hover look
+    // with the pointer elsewhere. Its look follows the pointer again from there on.
+    void personButtonDropsItsHoverWhenTheWindowComesBack()
+    {
+        MainWidget window;
+        window.move(0, 0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* person = window.findChild<QPushButton*>("PersonalBtn");
+        // The hover look: white text and icon; at rest both are blue.
+        const auto hovered = [person] {
+            const QImage drawn = person->grab().toImage();
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QColor c = drawn.pixelColor(x, y);
+                    if (c.alpha() == 255 && c.red() > 240 && c.green() > 240 && c.blue() > 240)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(!hovered());
+        QTest::mouseMove(person, person->rect().center());
+        QVERIFY(hovered());
+
+        // The pointer goes from the button into the menu and picks its first entry.
+        QMenu* menu = person->menu();
+        QTimer::singleShot(0, menu, [menu] {
+            const QPoint entry = menu->actionGeometry(menu->actions().at(0)).center();
+            QTest::mouseMove(menu, entry);
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, entry);
+        });
+        person->showMenu();
+        PersoonlyClassForm* centre = window.personalCentre;
+        QVERIFY(!window.isVisible());
+        auto* back = centre->findChild<QPushButton*>("returnBtn");
+        QTest::mouseMove(back, back->rect().center());
+        back->click();
+        QVERIFY(window.isVisible());
+        QVERIFY(!hovered());
+        QTest::mouseMove(&window, QPoint(300, 400));
+        QVERIFY(!hovered());
+
+        QTest::mouseMove(person, person->rect().center());
+        QVERIFY(hovered());
+        QTest::mouseMove(&window, QPoint(300, 400));
+        QVERIFY(!hovered());
+    }
+
     void dragMovesTheWindow()
     {
         MainWidget window;

@@ -1,3 +1,4 @@
+#!/usr/bin/python3
 """Starts the local server set on 127.0.0.1, runs one command against it, then stops it.
 
     serverset.py --dir DIR [--keep] -- COMMAND [ARG...]

@@ -1,3 +1,4 @@
+#!/usr/bin/python3
 """Local SMTP server that records every accepted mail as a .eml file.
 
 Offers STARTTLS with the given certificate and requires it: no login, sender or mail is taken
