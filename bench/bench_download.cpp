@@ -11,6 +11,8 @@
 #include "Common/KVDAFtpTools.h"
 #include "Common/NetworkAccess.h"
 #include "Common/NetworkWait.h"
+#include "LoopbackPort.h"
+#include "PeakMemory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,25 +45,6 @@ const int kRoundTripsChanged = 3;
 const int kRoundTripsUnchanged = 1;
 const qint64 kCurlBufferBytes = 1 << 20;  // as the program's read buffer per part
 
-qint64 statusKiB(const char* key)
-{
-    QFile status("/proc/self/status");
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-// Resets the peak resident size, so that the next reading shows the peak of what follows.
-void resetPeak()
-{
-    QFile clear("/proc/self/clear_refs");
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 void writeFile(const QString& path, qint64 bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -74,25 +57,6 @@ void writeFile(const QString& path, qint64 bytes)
         block[0] = char(written >> 20);  // no two blocks alike
         file.write(block.constData(), qMin<qint64>(block.size(), bytes - written));
     }
-}
-
-int freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
-bool waitForPort(int port)
-{
-    for (int i = 0; i < 100; ++i) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, quint16(port));
-        if (socket.waitForConnected(200))
-            return true;
-        QThread::msleep(100);
-    }
-    return false;
 }
 
 struct Run

@@ -13,6 +13,8 @@
 #include "Common/NetworkWait.h"
 #include "Common/TableReply.h"
 #include "Common/WebReply.h"
+#include "LoopbackPort.h"
+#include "PeakMemory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -38,44 +40,6 @@ const qint64 kMiB = 1024 * 1024;
 const qint64 kGiB = 1024 * kMiB;
 const double kTrickleSecondsPerByte = 0.05;  // the double's trickle pace
 const qint64 kGoalKiB = 400 * 1000;          // 400 MB
-
-qint64 statusKiB(const char* key)
-{
-    QFile status("/proc/self/status");
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-// Resets the peak resident size, so that the next reading shows the peak of what follows.
-void resetPeak()
-{
-    QFile clear("/proc/self/clear_refs");
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-int freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
-bool waitForPort(int port)
-{
-    for (int i = 0; i < 100; ++i) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, quint16(port));
-        if (socket.waitForConnected(200))
-            return true;
-        QThread::msleep(100);
-    }
-    return false;
-}
 
 void settle(int milliseconds)
 {

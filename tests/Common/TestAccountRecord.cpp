@@ -254,14 +254,7 @@ private slots:
         QTest::newRow("accented e-mail") << "victim" << "example" << "exämple";
         QTest::newRow("e-mail with a trailing blank") << "victim" << "" << " ";
         QTest::newRow("phone with a trailing blank") << "" << "" << " ";
-        QTest::newRow("KELVIN SIGN for k") << "kate" << "k" << QString(QChar(0x212A));
-        QTest::newRow("ANGSTROM SIGN for a with ring") << QString(QChar(0xE5)) + "sa" << QString(QChar(0xE5))
-                                                       << QString(QChar(0x212B));
-        QTest::newRow("long s for s") << "sam" << "s" << QString(QChar(0x17F));
-        QTest::newRow("micro sign for Greek mu") << QString(QChar(0x3BC)) + "-pilot" << QString(QChar(0x3BC))
-                                                 << QString(QChar(0xB5));
-        QTest::newRow("final sigma for sigma") << QString(QChar(0x3C3)) + "-pilot" << QString(QChar(0x3C3))
-                                               << QString(QChar(0x3C2));
+        ServerAccounts::addCaseFoldedLookAlikes();
     }
     void lookAlikeNeverReachesTheRow()
     {

@@ -76,6 +76,15 @@ class TestPersonalData : public QObject
         data->onSetSettingFile("system/user", account);
     }
 
+    // An account of its own with a phone and no e-mail, logged in; returns its phone.
+    QString logInAsNewPhone()
+    {
+        const QString phone = newPhone();
+        insertAccount(phone, QString());
+        logInAs(phone);
+        return phone;
+    }
+
     // A row of this run; the server set is shared by tests running side by side.
     void insertAccount(const QString& phone, const QString& mail)
     {
@@ -133,9 +142,7 @@ private slots:
 
     void loadAndSave()
     {
-        const QString phone = newPhone();
-        insertAccount(phone, QString());
-        logInAs(phone);
+        const QString phone = logInAsNewPhone();
         Widget01Form page;
         QCOMPARE(edit(&page, "lineEdit01")->text(), phone);
         QCOMPARE(data->userContact, (QStringList{phone, "", "wx", "10001", "", "示例路 2 号 & 3 号"}));
@@ -176,9 +183,7 @@ private slots:
     void typedValuesSurviveSaveAndReload()
     {
         QFETCH(QString, value);
-        const QString phone = newPhone();
-        insertAccount(phone, QString());
-        logInAs(phone);
+        const QString phone = logInAsNewPhone();
         QStringList typed;
         {
             Widget01Form page;
@@ -229,9 +234,7 @@ private slots:
         PrivateWebDouble web;
         QVERIFY(web.started());
         web.use();
-        const QString phone = newPhone();
-        insertAccount(phone, QString());
-        logInAs(phone);
+        const QString phone = logInAsNewPhone();
         Widget01Form page;
         const QStringList published = data->userContact;
         web.setTableFaults("PersonInfo", {"modyTable not a success: the table is locked"});
@@ -252,14 +255,7 @@ private slots:
         QTest::addColumn<QString>("real");          // the victim's text the look-alike replaces
         QTest::addColumn<QString>("lookAlike");
         QTest::newRow("accented domain") << "person" << "example" << "exämple";
-        QTest::newRow("KELVIN SIGN for k") << "kate" << "k" << QString(QChar(0x212A));
-        QTest::newRow("ANGSTROM SIGN for a with ring") << QString(QChar(0xE5)) + "sa" << QString(QChar(0xE5))
-                                                       << QString(QChar(0x212B));
-        QTest::newRow("long s for s") << "sam" << "s" << QString(QChar(0x17F));
-        QTest::newRow("micro sign for Greek mu") << QString(QChar(0x3BC)) + "-pilot" << QString(QChar(0x3BC))
-                                                 << QString(QChar(0xB5));
-        QTest::newRow("final sigma for sigma") << QString(QChar(0x3C3)) + "-pilot" << QString(QChar(0x3C3))
-                                               << QString(QChar(0x3C2));
+        ServerAccounts::addCaseFoldedLookAlikes();
     }
     void lookAlikeAccountSeesNoRow()
     {
@@ -304,9 +300,7 @@ private slots:
 
     void aRowThatCouldNotBeReadIsNeverOverwritten()
     {
-        const QString phone = newPhone();
-        insertAccount(phone, QString());
-        logInAs(phone);
+        const QString phone = logInAsNewPhone();
         unreachableServer();
         Widget01Form page;
         QCOMPARE(data->userContact, QVector<QString>(10).toList());
@@ -386,9 +380,7 @@ private slots:
         PrivateWebDouble web;
         QVERIFY(web.started());
         web.use();
-        const QString phone = newPhone();
-        insertAccount(phone, QString());
-        logInAs(phone);
+        const QString phone = logInAsNewPhone();
         Widget01Form page;
         const QString address = newPhone();
         ShowWidgetForm* dialog = page.contactChangeDialog();
@@ -413,9 +405,7 @@ private slots:
 
     void aChangeTheServerRefusesIsUndone()
     {
-        const QString phone = newPhone();
-        insertAccount(phone, QString());
-        logInAs(phone);
+        const QString phone = logInAsNewPhone();
         Widget01Form page;
         const QString address = newPhone();
         ShowWidgetForm* dialog = page.contactChangeDialog();

@@ -67,6 +67,14 @@ class TestModelPages : public QObject
         return tx;
     }
 
+    // The export tab, then its load button: the transmitter's list on the export list page.
+    static OutPutWidgetForm* openExportList(QDevicesWidgetForm& devices)
+    {
+        ModalDriver::runFlow([&] { buttonOf(&devices, "pushButton02")->click(); });
+        ModalDriver::runFlow([&] { buttonOf(stack(&devices)->currentWidget(), "pushButton")->click(); });
+        return devices.exportListPage;
+    }
+
     // Opens `path` with `button` of the page shown, answering a question with `answer`.
     static void load(QDevicesWidgetForm& devices, const QString& path, ModalDriver& driver,
                      const char* button = "pushButton", const QString& answer = QString())
@@ -99,10 +107,8 @@ private slots:
         QDevicesWidgetForm devices(nullptr);
         ModalDriver driver;
 
-        ModalDriver::runFlow([&] { buttonOf(&devices, "pushButton02")->click(); });
-        ModalDriver::runFlow([&] { buttonOf(stack(&devices)->currentWidget(), "pushButton")->click(); });
+        OutPutWidgetForm* list = openExportList(devices);
         QCOMPARE(stack(&devices)->currentIndex(), 3);
-        OutPutWidgetForm* list = devices.exportListPage;
         QCOMPARE(list->findChild<QLabel*>("pageTest")->text(), QString("1/2"));
         list->modelBoxes.at(2)->click();                    // Model 2
         buttonOf(list, "rightPage")->click();
@@ -169,9 +175,7 @@ private slots:
         DeviceAttach::attach(tx, Row5750);
         QDevicesWidgetForm devices(nullptr);
         ModalDriver driver;
-        ModalDriver::runFlow([&] { buttonOf(&devices, "pushButton02")->click(); });
-        ModalDriver::runFlow([&] { buttonOf(stack(&devices)->currentWidget(), "pushButton")->click(); });
-        OutPutWidgetForm* list = devices.exportListPage;
+        OutPutWidgetForm* list = openExportList(devices);
         QCOMPARE(stack(&devices)->currentIndex(), 3);
         QCOMPARE(list->modelBoxes.at(0)->text(), QString("Model 1"));
 
@@ -218,9 +222,7 @@ private slots:
         auto tx = attach(0x5750, {4, 0x100, 0, 4});
         QDevicesWidgetForm devices(nullptr);
         ModalDriver driver;
-        ModalDriver::runFlow([&] { buttonOf(&devices, "pushButton02")->click(); });
-        ModalDriver::runFlow([&] { buttonOf(stack(&devices)->currentWidget(), "pushButton")->click(); });
-        OutPutWidgetForm* list = devices.exportListPage;
+        OutPutWidgetForm* list = openExportList(devices);
         QCOMPARE(stack(&devices)->currentIndex(), 3);
         list->modelBoxes.at(1)->click();
         const QString path = m_files.filePath("busy.kqmdl");
@@ -511,40 +513,22 @@ private slots:
         }
     }
 
-    // With no confirmation of the export mode the dialog stays open and writes nothing.
-    void aSilentTransmitterKeepsTheDialogOpen()
+    // Without the export mode confirmed (a silent transmitter), or without the link (another job
+    // holds it beyond the wait's bound, which the user is told), 确定 leaves the dialog open with
+    // nothing written, and it is not taken for an import that ran.
+    void theDialogStaysOpenWhenTheOrderCannotBeWritten_data()
     {
-        auto tx = attach(0x5750, {4, 0x100, 0, 1});
-        DataManager* data = DataManager::GetInstance();
-        data->importNames = QStringList{"X"};
-        data->deviceModels = {{"A", 0, 1}};
-        data->modelSlotCount = 4;
-        data->importSlotMap = {7};
-        {
-            std::lock_guard<std::mutex> lock(tx->mutex());
-            tx->faults.silent = true;
-            tx->requests.clear();
-        }
-        InputWidgetForm dialog(nullptr);
-        QTimer::singleShot(0, &dialog, [&dialog] {
-            dialog.fileBoxes.at(0)->click();
-            clickWhenEnabled(&dialog, "addBtn");
-            clickWhenEnabled(&dialog, "sureBtn");
-            QVERIFY(dialog.isVisible());
-            QVERIFY(buttonOf(&dialog, "sureBtn")->isEnabled());
-            dialog.done(-1);
-        });
-        QCOMPARE(dialog.exec(), -1);
-        QCOMPARE(data->importSlotMap, QList<int>{7});
-        std::lock_guard<std::mutex> lock(tx->mutex());
-        for (const SimRequest& request : tx->requests)
-            QCOMPARE(request.command, std::uint32_t(108));
+        QTest::addColumn<bool>("linkHeld");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QStringList>("sent");  // as "command:param2"
+        QTest::newRow("silent transmitter") << false << QStringList() << QStringList{"108:3"};  // export mode asked for
+        QTest::newRow("link held by another job") << true << QStringList{"遥控器正忙，请稍后再试!"} << QStringList();
     }
-
-    // While another job holds the link beyond the wait's bound, 确定 tells that the transmitter is
-    // busy; the dialog stays open with nothing written, and is not taken for an import that ran.
-    void aBusyTransmitterKeepsTheDialogOpen()
+    void theDialogStaysOpenWhenTheOrderCannotBeWritten()
     {
+        QFETCH(bool, linkHeld);
+        QFETCH(QStringList, boxes);
+        QFETCH(QStringList, sent);
         auto tx = attach(0x5750, {4, 0x100, 0, 1});
         DataManager* data = DataManager::GetInstance();
         data->importNames = QStringList{"X"};
@@ -553,13 +537,17 @@ private slots:
         data->importSlotMap = {7};
         {
             std::lock_guard<std::mutex> lock(tx->mutex());
+            tx->faults.silent = !linkHeld;
             tx->requests.clear();
         }
-        setTestSpeedup(200);  // a short bound
+        if (linkHeld)
+            setTestSpeedup(200);  // a short bound
         ModalDriver driver;
         HeldJob holder;
-        DeviceJobs::track(&holder);
-        holder.start();
+        if (linkHeld) {
+            DeviceJobs::track(&holder);
+            holder.start();
+        }
         InputWidgetForm dialog(nullptr);
         QTimer::singleShot(0, &dialog, [&dialog] {
             dialog.fileBoxes.at(0)->click();
@@ -571,10 +559,14 @@ private slots:
         });
         QCOMPARE(dialog.exec(), -1);
         setTestSpeedup(10);
-        QCOMPARE(driver.boxTexts, QStringList{"遥控器正忙，请稍后再试!"});
+        QCOMPARE(driver.boxTexts, boxes);
         QCOMPARE(data->importSlotMap, QList<int>{7});
         std::lock_guard<std::mutex> lock(tx->mutex());
-        QVERIFY(tx->requests.empty());
+        QStringList received;
+        for (const SimRequest& request : tx->requests)
+            received << QString("%1:%2").arg(request.command).arg(request.param[1]);
+        received.removeDuplicates();
+        QCOMPARE(received, sent);
     }
 };
 

@@ -14,4 +14,10 @@ QString uniqueMail(const QString& prefix);
 // program reads it; empty when none arrived.
 QString codeSentTo(const QString& account);
 
+// Adds a data row per look-alike that the server's collation takes for another address by
+// folding Unicode case, to a test with the columns (QString) "victimPrefix" (the victim's local
+// part), "real" (the victim's text that the look-alike replaces) and a third one for the
+// replacement.
+void addCaseFoldedLookAlikes();
+
 } // namespace ServerAccounts
