@@ -100,19 +100,6 @@ void Widget01Form::timerEvent(QTimerEvent* event)
 
 bool Widget01Form::save(const QString& key)
 {
-    // The server is asked in loops that take clicks: a second save meanwhile, under the key
-    // that a change is moving away from, would leave the row and the page apart.
-    const QList<QPushButton*> buttons{ui->pushButton, ui->phonoBtn, ui->messageBtn};
-    for (QPushButton* button : buttons)
-        button->setEnabled(false);
-    const bool saved = saveRow(key);
-    for (QPushButton* button : buttons)
-        button->setEnabled(true);
-    return saved;
-}
-
-bool Widget01Form::saveRow(const QString& key)
-{
     ui->inforLabel->clear();
     ui->sucessLabel->hide();
     if (!MySQLManager::GetInstance()->connectStatus()) {

@@ -36,7 +36,6 @@ private:
 
     void loadRecord();
     bool save(const QString& key);
-    bool saveRow(const QString& key);
     void runChange(bool mail, QLineEdit* field);
     void showTip(const QString& text);
     void publishContact();

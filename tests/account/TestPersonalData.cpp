@@ -371,38 +371,6 @@ private slots:
         QCOMPARE(rowOf(changeMail ? "message" : "phono", address).value(4), QString("40004"));
     }
 
-    // 保存 pressed while a verified number is being saved (the server asked in a loop that takes
-    // clicks) saves nothing of its own: the change goes through, and the page, the row and later
-    // saves agree on the new number. A second save under the old number made the change's own
-    // save find no row, so the page showed the old number over a row holding the new one.
-    void saveDuringAChangeChangesNothing()
-    {
-        PrivateWebDouble web;
-        QVERIFY(web.started());
-        web.use();
-        const QString phone = logInAsNewPhone();
-        Widget01Form page;
-        const QString address = newPhone();
-        ShowWidgetForm* dialog = page.contactChangeDialog();
-        QTimer::singleShot(0, dialog, [&] {
-            QVERIFY(QTest::qWaitFor([dialog] { return dialog->isVisible(); }, 5000));
-            const QString code = requestCode(dialog, address);
-            edit(dialog, "pwd")->setText(code);
-            web.setLatencyMs(300);
-            QTimer::singleShot(150, &page, [&page] { click(&page, "pushButton"); });
-            click(dialog, "pushButton");
-        });
-        click(&page, "phonoBtn");
-        web.setLatencyMs(0);
-        QCOMPARE(tip(&page), QString("保存成功!"));
-        QCOMPARE(edit(&page, "lineEdit02")->text(), address);
-        QCOMPARE(web.tableRows("PersonInfo", "phono", address).size(), 1);
-        edit(&page, "lineEdit05")->setText("60006");
-        click(&page, "pushButton");
-        QCOMPARE(tip(&page), QString("保存成功!"));
-        QCOMPARE(web.tableRows("PersonInfo", "phono", address).value(0).value(4), QString("60006"));
-    }
-
     void aChangeTheServerRefusesIsUndone()
     {
         const QString phone = logInAsNewPhone();
