@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHostAddress>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -24,4 +25,14 @@ inline bool waitForPort(int port)
         QThread::msleep(100);
     }
     return false;
+}
+
+// Starts the web double (tools/serverset/webdouble.py at `script`) on `port` with its content and
+// state folders, its output passed through; false when it does not take connections.
+inline bool startWebDouble(QProcess& web, const QString& script, int port, const QString& content,
+                           const QString& state)
+{
+    web.setProcessChannelMode(QProcess::ForwardedChannels);
+    web.start("/usr/bin/python3", {script, "--port", QString::number(port), "--content", content, "--state", state});
+    return web.waitForStarted() && waitForPort(port);
 }

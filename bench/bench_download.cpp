@@ -315,10 +315,7 @@ int main(int argc, char** argv)
 
     const int port = freePort();
     QProcess web;
-    web.setProcessChannelMode(QProcess::ForwardedChannels);
-    web.start("/usr/bin/python3", {doubleScript, "--port", QString::number(port), "--content",
-                                   content.path(), "--state", state.path()});
-    if (!web.waitForStarted() || !waitForPort(port)) {
+    if (!startWebDouble(web, doubleScript, port, content.path(), state.path())) {
         std::fprintf(stderr, "web double did not start\n");
         return 1;
     }
