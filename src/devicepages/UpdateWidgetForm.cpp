@@ -83,8 +83,8 @@ bool UpdateWidgetForm::eventFilter(QObject* watched, QEvent* event)
 
 void UpdateWidgetForm::initWidget()
 {
-    // A flow that runs (its download may wait for the server in a loop that takes clicks, such
-    // as the one that shows this page) keeps its chooser, its wait box and the files it chose:
+    // A running flow keeps its chooser, its wait box and the files it chose (its download waits
+    // for the server in a loop that takes clicks, and the devices button refills this page):
     // the panels are refilled when it ends.
     if (m_flowRunning) {
         m_refillOwed = true;
