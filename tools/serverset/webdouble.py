@@ -373,36 +373,30 @@ ACTIONS = {
 
 # ---- routes --------------------------------------------------------------------------------
 
+def switch_lines(store, table, suffix):
+    """The table's switch file (tables/<table><suffix>): each line's action and the rest of it."""
+    try:
+        marker = store._path(table).with_suffix(suffix)
+    except ValueError:
+        return []
+    if not marker.exists():
+        return []
+    lines = []
+    for line in marker.read_text(encoding="utf-8").splitlines():
+        action, _, rest = line.strip().partition(" ")
+        if action:
+            lines.append((action, rest.strip()))
+    return lines
+
+
 def failing_actions(store, table):
     """The table's switched actions, each with the msg its error reply carries."""
-    try:
-        marker = store._path(table).with_suffix(".fault")
-    except ValueError:
-        return {}
-    if not marker.exists():
-        return {}
-    failing = {}
-    for line in marker.read_text(encoding="utf-8").splitlines():
-        action, _, message = line.strip().partition(" ")
-        if action:
-            failing[action] = message.strip() or "switched to fail"
-    return failing
+    return {action: message or "switched to fail" for action, message in switch_lines(store, table, ".fault")}
 
 
 def reply_switches(store, table):
     """The words of the table's reply switches, by action."""
-    try:
-        marker = store._path(table).with_suffix(".reply")
-    except ValueError:
-        return {}
-    if not marker.exists():
-        return {}
-    switches = {}
-    for line in marker.read_text(encoding="utf-8").splitlines():
-        words = line.split()
-        if words:
-            switches[words[0]] = words[1:]
-    return switches
+    return {action: rest.split() for action, rest in switch_lines(store, table, ".reply")}
 
 
 BLOCK = 1 << 20
