@@ -53,14 +53,18 @@ void OffineForm::onGoToPage()
         return;
     }
     m_tabLooks.select(tabNamed(tabButtons, name.toInt()));
-    DataManager::GetInstance()->isOfflineMode = true;
-    m_pages.show(ui->stackedWidget, name.toInt(), true);
+    showPage(name.toInt(), true);
 }
 
 void OffineForm::onSetQDevicesWidget(int index)
 {
+    showPage(index, false);
+}
+
+void OffineForm::showPage(int index, bool leaveMode)
+{
     DataManager::GetInstance()->isOfflineMode = true;
-    m_pages.show(ui->stackedWidget, index);
+    m_pages.show(ui->stackedWidget, index, leaveMode);
 }
 
 void OffineForm::onMiniBtnFunction()

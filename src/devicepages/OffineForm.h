@@ -34,6 +34,9 @@ public slots:
     void onSetQDevicesWidget(int index);
 
 private:
+    // A tab's click (`leaveMode`) also returns the transmitter to normal mode.
+    void showPage(int index, bool leaveMode);
+
     Ui::OffineForm* ui;
     DevicePageSet m_pages;
     TabLooks m_tabLooks;
