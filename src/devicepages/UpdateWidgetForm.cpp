@@ -83,17 +83,24 @@ bool UpdateWidgetForm::eventFilter(QObject* watched, QEvent* event)
 
 void UpdateWidgetForm::initWidget()
 {
-    // A running flow keeps its chooser, its wait box and the files it chose (its download waits
-    // for the server in a loop that takes clicks, and the devices button refills this page):
-    // the panels are refilled when it ends.
+    // The panels always show the latest reading, also while a flow runs: the receiver update
+    // decides from them after its wait for the link, during which the reading that a refill
+    // was asked for may end. The running flow keeps its chooser, its wait box and the files it
+    // chose (its download waits for the server in a loop that takes clicks, and the devices
+    // button refills this page): those are reset when it ends.
+    fillPanels();
     if (m_flowRunning) {
         m_refillOwed = true;
         return;
     }
-    DataManager* data = DataManager::GetInstance();
     selectForm->reject();
     gifWidget->reject();
+    resetUpdateFiles();
+}
 
+void UpdateWidgetForm::fillPanels()
+{
+    const DataManager* data = DataManager::GetInstance();
     const bool rfModule = data->sendorInfo.deviceKind == DeviceKindRfModule;
     ui->widgetSendor->setVisible(!rfModule);
     ui->widgetOthers->setVisible(rfModule);
@@ -101,7 +108,6 @@ void UpdateWidgetForm::initWidget()
 
     const SendorInfo& tx = data->sendorInfo;
     if (!tx.model.isEmpty()) {
-        data->sendorUpdateFiles.clear();
         ui->labela->setText(tx.model);
         ui->labelb->setText(tx.hardwareVersion);
         ui->labelc->setText(tx.uid);
@@ -118,11 +124,6 @@ void UpdateWidgetForm::initWidget()
         ui->label2->setText(rx.hardwareVersion);
         ui->label3->setText(rx.firmwareVersion);
         ui->label4->setText(rx.rxId);
-        // The receiver's own firmware first, else the first firmware of the catalogue.
-        QString firmware = rx.firmwareFiles.value(0);
-        if (rx.firmwareFiles.isEmpty() && !data->geterDates.isEmpty())
-            firmware = data->geterDates.first().firmwareFiles.value(0);
-        data->geterUpdateFiles = firmware.isEmpty() ? QStringList() : QStringList{firmware};
     } else {
         for (QLabel* label : {ui->label1, ui->label2, ui->label3, ui->label4})
             label->setText(Absent);
@@ -140,6 +141,21 @@ void UpdateWidgetForm::initWidget()
         for (QLabel* label : {ui->labelh, ui->labelg, ui->labelE, ui->label2})
             label->setText(Absent);
     }
+}
+
+void UpdateWidgetForm::resetUpdateFiles()
+{
+    DataManager* data = DataManager::GetInstance();
+    if (!data->sendorInfo.model.isEmpty())
+        data->sendorUpdateFiles.clear();
+    const GeterInfo& rx = data->geterInfo;
+    if (rx.model.isEmpty())
+        return;
+    // The receiver's own firmware first, else the first firmware of the catalogue.
+    QString firmware = rx.firmwareFiles.value(0);
+    if (rx.firmwareFiles.isEmpty() && !data->geterDates.isEmpty())
+        firmware = data->geterDates.first().firmwareFiles.value(0);
+    data->geterUpdateFiles = firmware.isEmpty() ? QStringList() : QStringList{firmware};
 }
 
 bool UpdateWidgetForm::download(const QStringList& paths)

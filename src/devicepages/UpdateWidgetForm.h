@@ -20,7 +20,8 @@ public:
     explicit UpdateWidgetForm(QWidget* parent = nullptr);
     ~UpdateWidgetForm() override;
 
-    // Refills the three panels from DataManager.
+    // Refills the three panels from DataManager and resets the update files to the device's
+    // own; while a flow runs, only the panels (the rest follows its end).
     void initWidget();
     // Stops the wait box's network watch (the offline devices window never downloads).
     void setStopGif();
@@ -45,13 +46,16 @@ protected:
 private:
     // Runs `flow` unless one runs already; a refill asked for meanwhile follows it.
     void runAsFlow(const std::function<void()>& flow);
+    void fillPanels();
+    void resetUpdateFiles();
     void runTransmitterUpdate(const QString& title);
     void runReceiverUpdate();
     void runForcedUpdate();
     bool download(const QStringList& paths);
 
     Ui::UpdateWidgetForm* ui;
-    // An update flow runs: the buttons start no second one, and a refill waits for its end.
+    // An update flow runs: the buttons start no second one, and a refill's reset of the chooser,
+    // the wait box and the files waits for its end.
     bool m_flowRunning = false;
     bool m_refillOwed = false;
 };

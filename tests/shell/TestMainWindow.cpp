@@ -509,6 +509,63 @@ private slots:
         SimBus::instance().unplugAll();
     }
 
+    // A transmitter plugged in again with its RF module switched the other way, and the receiver
+    // update pressed while the home page still reads it: the update decides from what that
+    // reading found, not from the panels of the transmitter before.
+    void theReceiverUpdateDecidesFromTheReadingItWaitedFor_data()
+    {
+        QTest::addColumn<bool>("rfBefore");
+        QTest::addColumn<bool>("rfNow");
+        QTest::newRow("RF module switched on") << false << true;
+        QTest::newRow("RF module switched off") << true << false;
+    }
+    void theReceiverUpdateDecidesFromTheReadingItWaitedFor()
+    {
+        QFETCH(bool, rfBefore);
+        QFETCH(bool, rfNow);
+        const QString rfWarning = "未开启高频头/高频故障，请检查再试!";
+        setTestSpeedup(5);
+        DataManager* data = DataManager::GetInstance();
+        data->sendorContents = {{"TX8 Pro", "5750", "1", "1", "1", "0", "1"}};
+        data->geterContents = {{"RX6 Mini", "0x10", "0x10", "", "", "", "", "", ""}};
+        auto plug = [](bool rf, int stallMs) {
+            auto tx = std::make_shared<SimTransmitter>(0x5750);
+            tx->rf.present = rf;
+            tx->faults.stalledCommands = {CmdGetRfInfo};
+            tx->faults.stallMs = stallMs;
+            return SimBus::instance().plug(tx);
+        };
+        plug(rfBefore, 0);
+        MainWidget window;
+        window.show();
+        QSignalSpy found(window.homePage, &QHomeWidgetForm::onInitDeviceBtn);
+        QVERIFY(found.wait(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(!DeviceJobs::anyRunning(), 10000);
+        button(window, MainWidget::DevicesPage)->click();
+        UpdateWidgetForm* panels = window.devicesPage->updatePage;
+        QCOMPARE(panels->findChild<QLabel*>("labelf")->text(), QString(rfBefore ? "7.3" : "---"));
+
+        ModalDriver driver;  // answers the unplug box
+        button(window, MainWidget::HomePage)->click();
+        SimBus::instance().unplugAll();
+        QTRY_VERIFY_WITH_TIMEOUT(driver.boxTexts.contains("USB线已断开，请检查连接"), 10000);
+        plug(rfNow, 800);
+        QVERIFY(found.wait(5000));
+        QVERIFY(DeviceJobs::anyRunning());
+        button(window, MainWidget::DevicesPage)->click();
+
+        driver.boxTexts.clear();
+        driver.then("SelectUpdateForm", [](QDialog* chooser) { ModalDriver::press(chooser, "exit"); });
+        ModalDriver::runFlow([&] { panels->findChild<QPushButton*>("pushButton2")->click(); }, 30000);
+        QCOMPARE(driver.boxTexts.contains(rfWarning), !rfNow);
+        QCOMPARE(driver.opened.contains("SelectUpdateForm"), rfNow);
+        QCOMPARE(panels->findChild<QLabel*>("labelf")->text(), QString(rfNow ? "7.3" : "---"));
+        QTRY_VERIFY_WITH_TIMEOUT(!DeviceJobs::anyRunning(), 10000);
+        USBManager::GetInstance()->onFunctionClose();
+        SimBus::instance().unplugAll();
+        data->geterContents.clear();
+    }
+
     // Each look of the person button always shows the same icon: a new icon at every hover left
     // new entries in Qt's pixmap cache each time.
     void personButtonFollowsTheHover()
