@@ -48,41 +48,56 @@ bool isUserInput(const QEvent* event)
     }
 }
 
-// Drops the user's input to every window that was there when the wait began. A window that opens
-// during the wait still takes input, so that a box nothing should have opened can be closed and
-// the wait can end.
+// Drops the user's input to every window that was open when the wait began, also once it is
+// hidden and shown again, minimised and restored, or exposed: a Show event does not tell a new
+// window. A window that opens during the wait still takes input, so that a box nothing should
+// have opened can be closed and the wait can end.
 class InputGate : public QObject
 {
 public:
-    InputGate() { qApp->installEventFilter(this); }
+    InputGate()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                m_shut.append(window);
+        }
+        qApp->installEventFilter(this);
+    }
     ~InputGate() override { qApp->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto* widget = static_cast<QWidget*>(watched);
-            if (widget->isWindow())
-                m_opened.append(widget);
-        }
         return isUserInput(event) && !openedDuringWait(watched);
     }
 
 private:
     bool openedDuringWait(QObject* receiver) const
     {
-        for (const QPointer<QWidget>& window : m_opened) {
-            if (!window)
-                continue;
-            if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->window() == window)
-                return true;
-            if (receiver->isWindowType() && window->windowHandle() == receiver)
-                return true;
+        const QWidget* window = nullptr;
+        if (receiver->isWidgetType())
+            window = static_cast<QWidget*>(receiver)->window();
+        else if (receiver->isWindowType())
+            window = windowOf(static_cast<QWindow*>(receiver));
+        if (!window)
+            return false;  // not aimed at a window: nothing a box needs
+        for (const QPointer<QWidget>& shut : m_shut) {
+            if (shut == window)
+                return false;
         }
-        return false;
+        return true;
     }
 
-    QList<QPointer<QWidget>> m_opened;
+    static const QWidget* windowOf(const QWindow* handle)
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->windowHandle() == handle)
+                return window;
+        }
+        return nullptr;
+    }
+
+    QList<QPointer<QWidget>> m_shut;
 };
 
 } // namespace

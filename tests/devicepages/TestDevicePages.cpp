@@ -176,14 +176,20 @@ private slots:
     void inputDuringAWaitGoesNowhere_data()
     {
         QTest::addColumn<QString>("input");
-        QTest::newRow("click on the button") << "button click";
-        QTest::newRow("click through the window system") << "window click";
-        QTest::newRow("key on the focused button") << "key";
-        QTest::newRow("close request of the window system") << "close";
+        QTest::addColumn<QString>("before");  // done to the window during the wait, before the input
+        QTest::newRow("click on the button") << "button click" << "";
+        QTest::newRow("click through the window system") << "window click" << "";
+        QTest::newRow("key on the focused button") << "key" << "";
+        QTest::newRow("close request of the window system") << "close" << "";
+        // Each sends the window a Show event, as a window opened during the wait gets.
+        QTest::newRow("click after a minimise and restore") << "window click" << "restore";
+        QTest::newRow("click after a hide and show") << "window click" << "show again";
+        QTest::newRow("key after a minimise and restore") << "key" << "restore";
     }
     void inputDuringAWaitGoesNowhere()
     {
         QFETCH(QString, input);
+        QFETCH(QString, before);
         attach(false);
         QDevicesWidgetForm devices(nullptr);
         devices.show();
@@ -200,6 +206,13 @@ private slots:
         QTimer::singleShot(100, [&] {
             cursorInWait = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1;
             pageInWait = page(&devices);
+            if (before == "restore") {
+                devices.showMinimized();
+                devices.showNormal();
+            } else if (before == "show again") {
+                devices.hide();
+                devices.show();
+            }
             if (input == "button click") {
                 QTest::mouseClick(load, Qt::LeftButton);
             } else if (input == "window click") {
