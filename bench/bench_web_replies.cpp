@@ -2,7 +2,9 @@
 // against hostile answers of a web double started on 127.0.0.1 for the run: gzip bombs sent
 // only to a client that asks for gzip and to any client, a plain answer just under the reply
 // bound made of bare zeros (and one just under 8 MiB), a plain answer far over the bound, sent
-// with a length and chunked, and a trickle. Goal: the whole process stays under 400 MB at its peak for every answer.
+// with a length and chunked (once more while the window is busy for 500 ms), a trickle, and a
+// usual answer labelled "none". Goal: the whole process stays under 400 MB at its peak for every
+// answer.
 //
 //   bench_web_replies
 //
@@ -13,8 +15,9 @@
 //
 // Exits non-zero when a peak passes the goal, when the process grew by more than a quarter of an
 // answer 64 times the reply bound or longer (a chunked answer has no length to refuse it by, so
-// only the reader's bound keeps it out of memory), or when an answer ends otherwise than a sound
-// reader ends it (a usual answer taken, an overlong or packed one refused).
+// only the reader's bound keeps it out of memory; while the window is busy, Qt's network thread
+// reads on until the bound stops it), or when an answer ends otherwise than a sound reader ends it
+// (a usual answer taken, an overlong or packed one refused).
 #include "Common/NetworkWait.h"
 #include "Common/TableReply.h"
 #include "Common/WebReply.h"
@@ -63,6 +66,7 @@ struct Case
     qint64 unpacked;     // the answer's size once unpacked; 0: as the double's table gives it
     const char* expected;  // the outcome a sound reader comes to: success, unread or refused
     bool trickle = false;
+    int busyMs = 0;  // the window is busy this long as the answer starts to arrive
 };
 
 struct Result
@@ -107,6 +111,8 @@ QList<Case> cases()
         {"plain, far over the bound", QString("fill=%1").arg(kGiB), kGiB, "refused"},
         {"plain, far over, chunked", QString("fill=%1 chunked").arg(200 * kMiB), 200 * kMiB,
          "refused"},
+        {"the same, window busy 500 ms", QString("fill=%1 chunked").arg(200 * kMiB), 200 * kMiB,
+         "refused", false, 500},
         {"trickle, 1 byte / 50 ms", "fill=1000 trickle", 1000, "refused", true},
     };
 }
@@ -125,6 +131,10 @@ Result run(const QString& url, const QString& state, const Case& c)
     QElapsedTimer clock;
     clock.start();
     {
+        // A repaint or another timer of the window: Qt's network thread reads on meanwhile, as
+        // far as the reader's bound lets it.
+        if (c.busyMs)
+            QTimer::singleShot(0, [&c] { QThread::msleep(c.busyMs); });
         QString text;
         result.fetched = WebReply::fetch(QNetworkRequest(QUrl(url)), text);
         if (result.fetched) {

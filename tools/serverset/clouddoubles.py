@@ -255,15 +255,10 @@ class Handler(BaseHTTPRequestHandler):
         self.send_response(status)
         self.send_header("Content-Type", "application/json; charset=utf-8")
         chunked = "chunked" in self.answer_words
-        if chunked:
-            self.send_header("Transfer-Encoding", "chunked")
-        else:
-            self.send_header("Content-Length", str(len(data)))
-        if encoding is not None:
-            self.send_header("Content-Encoding", encoding)
+        doublekit.length_headers(self, len(data), chunked, encoding)
         self.end_headers()
         if chunked:
-            data = (b"%x\r\n%s\r\n" % (len(data), data) if data else b"") + b"0\r\n\r\n"
+            data = (doublekit.chunk(data) if data else b"") + doublekit.LAST_CHUNK
         self.wfile.write(data)
 
     stay_silent = doublekit.stay_silent

@@ -485,16 +485,12 @@ def send_hostile(request, text, words):
     request.send_response(200)
     request.send_header("Content-Type", "application/json; charset=utf-8")
     chunked = "chunked" in words
-    if chunked:
-        request.send_header("Transfer-Encoding", "chunked")
-    else:
-        request.send_header("Content-Length", str(len(body)))
-    if encoding is not None:
-        request.send_header("Content-Encoding", encoding)
+    doublekit.length_headers(request, len(body), chunked, encoding)
     request.send_header("Connection", "close")
     request.end_headers()
+
     def write(data):
-        request.wfile.write(b"%x\r\n%s\r\n" % (len(data), data) if chunked else data)
+        request.wfile.write(doublekit.chunk(data) if chunked else data)
 
     sent = 0
     try:
@@ -509,7 +505,7 @@ def send_hostile(request, text, words):
                 sent += 1
                 time.sleep(0.05)
         if chunked:
-            request.wfile.write(b"0\r\n\r\n")
+            request.wfile.write(doublekit.LAST_CHUNK)
     except OSError:
         pass  # the client hung up
     if chunked:
