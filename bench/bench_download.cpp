@@ -2,7 +2,9 @@
 // fetch of the same file, both from a web double started on 127.0.0.1 for the run; then the
 // time of a start-up queue of small files from a server 50 ms away, next to the floor that
 // the protocol's round trips set and to curl sending the same requests under the same
-// conditions.
+// conditions; last, the peak memory of a download from a server that announces a 3 MB file and
+// answers each range with about 1 MB of gzip that unpacks to 1 GiB (goal: the whole process under
+// 400 MB at its peak, and the download failed).
 //
 //   bench_download [size in MiB, default 200]
 #include "Common/AppConfig.h"
@@ -44,6 +46,9 @@ const int kLatencyMs = 50;
 const int kRoundTripsChanged = 3;
 const int kRoundTripsUnchanged = 1;
 const qint64 kCurlBufferBytes = 1 << 20;  // as the program's read buffer per part
+const qint64 kBombFileBytes = 3 * 1000 * 1000;
+const qint64 kBombUnpackedBytes = qint64(1) << 30;  // what each range's gzip unpacks to
+const qint64 kBombGoalKiB = 400 * 1000;             // 400 MB
 
 void writeFile(const QString& path, qint64 bytes)
 {
@@ -66,7 +71,7 @@ struct Run
     bool ok = false;
 };
 
-Run rangedDownload(const QString& url, const QString& dir, qint64 size)
+Run rangedDownload(const QString& url, const QString& dir, qint64 size, qint64* idleKiB = nullptr)
 {
     QFile::remove(dir + "big.bin");
     DownloadControl control;
@@ -76,6 +81,8 @@ Run rangedDownload(const QString& url, const QString& dir, qint64 size)
     QEventLoop loop;
     QObject::connect(&control, &DownloadControl::FileDownloadFinished, &loop, &QEventLoop::quit);
     const qint64 before = statusKiB("VmRSS:");
+    if (idleKiB)
+        *idleKiB = before;
     resetPeak();
     QElapsedTimer clock;
     clock.start();
@@ -306,6 +313,11 @@ int main(int argc, char** argv)
     const QList<qint64> sizes{mib * 1024 * 1024, qMax<qint64>(1, mib / 10) * 1024 * 1024};
     for (qint64 size : sizes)
         writeFile(content.path() + QString("/files/bench/%1/big.bin").arg(size), size);
+    writeFile(content.path() + "/files/bench/bomb/big.bin", kBombFileBytes);
+    QFile bombSwitch(content.path() + "/files/bench/bomb/big.bin.fault");
+    bombSwitch.open(QIODevice::WriteOnly);
+    bombSwitch.write("bomb=" + QByteArray::number(kBombUnpackedBytes));
+    bombSwitch.close();
     QStringList queue;
     for (int i = 0; i < kQueueFiles; ++i) {
         const QString name = QString("bench/queue/file-%1.ini").arg(i, 2, 10, QChar('0'));
@@ -396,6 +408,22 @@ int main(int argc, char** argv)
                      median(curlUnchanged), kRoundTripsUnchanged);
     if (failed) {
         std::fprintf(stderr, "a file of the queue failed\n");
+        status = 1;
+    }
+
+    // Last: whatever Qt or the C library keeps of a bomb stays out of the figures above.
+    setLatency(port, 0);
+    qint64 idleKiB = 0;
+    const Run bomb = rangedDownload(QString("http://127.0.0.1:%1/download/bench/bomb/big.bin").arg(port),
+                                    target.path() + "/", kBombFileBytes, &idleKiB);
+    const qint64 bombPeakKiB = statusKiB("VmHWM:");
+    std::printf("\ngzip bomb: a %lld-byte file announced, each of the three ranges answered with gzip "
+                "that unpacks to %lld bytes, packed whether asked or not\n"
+                "  outcome %s, idle %.1f MB, peak %.1f MB      goal: failed, peak under %lld MB\n",
+                kBombFileBytes, kBombUnpackedBytes, bomb.ok ? "downloaded" : "failed",
+                idleKiB * 1024 / 1e6, bombPeakKiB * 1024 / 1e6, kBombGoalKiB / 1000);
+    if (bomb.ok || bombPeakKiB > kBombGoalKiB) {
+        std::fprintf(stderr, "the gzip bomb was %s\n", bomb.ok ? "taken as the file" : "unpacked past the goal");
         status = 1;
     }
 

@@ -2,6 +2,7 @@
 
 #include "Common/NetworkAccess.h"
 #include "Common/NetworkWait.h"
+#include "Common/PlainReply.h"
 
 #include <QDebug>
 #include <QFile>
@@ -10,6 +11,9 @@
 #include <QNetworkRequest>
 
 namespace {
+// A part is written to the file as it arrives, so Qt need hold only what comes between two
+// writes: 1 MiB keeps a fast connection busy meanwhile, and three parts hold 3 MiB at most
+// whatever the file's size.
 const qint64 kReadBufferBytes = 1 << 20;
 }
 
@@ -30,11 +34,12 @@ void Download::StartDownload(const QUrl& url, QFile* target, qint64 start, qint6
     endByte = end;
     file = target;
     QNetworkRequest request(url);
+    PlainReply::askUnpacked(request);
     if (end >= 0)
         request.setRawHeader("Range", QByteArray("Bytes=") + QByteArray::number(start) + '-'
                                           + QByteArray::number(end));
     reply = NetworkAccess::shared().get(request);
-    // Bounded buffer: the network side waits for the writes instead of holding the file in memory.
+    // The network side waits for the writes instead of holding the file in memory.
     reply->setReadBufferSize(kReadBufferBytes);
     connect(reply, &QNetworkReply::finished, this, &Download::FinishedSlot);
     connect(reply, &QNetworkReply::readyRead, this, &Download::HttpReadyRead);
@@ -45,6 +50,12 @@ void Download::HttpReadyRead()
 {
     if (!file || !reply || !reply->isOpen())
         return;
+    if (!PlainReply::isUnpacked(*reply)) {
+        // Its bytes are not the file's: nothing of it reaches the disk.
+        qDebug() << "part" << index << "failed:" << PlainReply::packedRefusal(*reply);
+        end(false);
+        return;
+    }
     const QByteArray bytes = reply->readAll();
     if (bytes.isEmpty())
         return;

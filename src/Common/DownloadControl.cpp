@@ -4,6 +4,7 @@
 #include "Common/LocalFileName.h"
 #include "Common/NetworkAccess.h"
 #include "Common/NetworkWait.h"
+#include "Common/PlainReply.h"
 
 #include <QDebug>
 #include <QFile>
@@ -42,7 +43,10 @@ QList<QPair<qint64, qint64>> DownloadControl::partRanges(qint64 size, int parts)
 qint64 DownloadControl::GetFileSize(QUrl url)
 {
     qDebug() << "Getting the file size...";
-    QNetworkReply* reply = NetworkAccess::shared().head(QNetworkRequest(url));
+    QNetworkRequest request(url);
+    PlainReply::askUnpacked(request);
+    // A HEAD answer has no body to bound.
+    QNetworkReply* reply = NetworkAccess::shared().head(request);
     const bool inTime = NetworkWait::waitForReply(reply);
     qint64 size = -1;
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);

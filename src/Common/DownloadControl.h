@@ -25,7 +25,8 @@ public:
     // Stops the file in work without reporting it; its temporary file is removed.
     void abort();
 
-    // HEAD request: the Content-Length, or -1 when the request failed or announced no size.
+    // HEAD request: the Content-Length, or -1 when the request failed or announced no size. The
+    // parts refuse a packed body, whatever the HEAD answer said.
     static qint64 GetFileSize(QUrl url);
     // Sets access and modification time of path as local times; 0 on success, -1 otherwise.
     static int ChangeFileDateTime(QDateTime modified, QDateTime accessed, QString path);

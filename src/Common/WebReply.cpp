@@ -1,7 +1,9 @@
 #include "Common/WebReply.h"
 
+#include "Common/BoundedBody.h"
 #include "Common/NetworkAccess.h"
 #include "Common/NetworkWait.h"
+#include "Common/PlainReply.h"
 
 #include <QDebug>
 #include <QNetworkAccessManager>
@@ -10,38 +12,16 @@
 
 bool WebReply::fetch(const QNetworkRequest& request, QString& text)
 {
-    // Left to itself, Qt's network access asks for gzip and unpacks each arriving chunk whole on
-    // its own thread, before anything here sees a byte: 1 MB of gzip becomes 1 GiB there. A
-    // reply is asked for unpacked, and one that comes packed all the same is refused.
     QNetworkRequest plain(request);
-    plain.setRawHeader("Accept-Encoding", "identity");
+    PlainReply::askUnpacked(plain);
     QNetworkReply* reply = NetworkAccess::shared().get(plain);
-    // Qt buffers no more than this of the body; the rest waits in the connection until read.
-    reply->setReadBufferSize(kMaxBytes);
-    QByteArray body;
-    QString refusal;
-    const auto refuse = [reply, &refusal](const QString& why) {
-        if (refusal.isEmpty()) {
-            refusal = why;
-            reply->abort();
-        }
-    };
-    const auto take = [reply, &body, &refuse] {
-        body += reply->read(kMaxBytes + 1 - body.size());
-        if (body.size() > kMaxBytes)
-            refuse(QStringLiteral("reply longer than %1 bytes").arg(kMaxBytes));
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, &refuse] {
-        const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
-        if (!encoding.isEmpty() && encoding != "identity")
-            refuse(QStringLiteral("reply packed as %1").arg(QString::fromLatin1(encoding.left(40))));
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+    auto* body = new BoundedBody(reply, kMaxBytes);
     const bool inTime = NetworkWait::waitForReply(reply);
-    if (inTime && refusal.isEmpty() && reply->error() == QNetworkReply::NoError)
-        take();
+    if (inTime)
+        body->finish();
+    QString refusal = body->refusal();
     // A text ends at a NUL byte in many places; a reply holding one is no answer of the web API.
-    if (refusal.isEmpty() && body.contains('\0'))
+    if (refusal.isEmpty() && body->bytes().contains('\0'))
         refusal = QStringLiteral("reply holds a NUL byte");
     const bool failed = !inTime || !refusal.isEmpty() || reply->error() != QNetworkReply::NoError;
     if (failed) {
@@ -50,8 +30,8 @@ bool WebReply::fetch(const QNetworkRequest& request, QString& text)
         delete reply;
         return false;
     }
+    text = QString::fromUtf8(body->bytes());
     delete reply;
-    text = QString::fromUtf8(body);
     return true;
 }
 

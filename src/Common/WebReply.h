@@ -18,9 +18,8 @@ namespace WebReply {
 constexpr qint64 kMaxBytes = 256 * 1024;
 
 // One blocking GET; text is the body decoded as UTF-8. The request asks for the body unpacked
-// (Accept-Encoding: identity). False when the request failed, answered with an error status,
-// came packed all the same, sent more than kMaxBytes, held a NUL byte or timed out
-// (NetworkWait::timeoutMs()).
+// (PlainReply). False when the request failed, answered with an error status, came packed all
+// the same, sent more than kMaxBytes, held a NUL byte or timed out (NetworkWait::timeoutMs()).
 bool fetch(const QNetworkRequest& request, QString& text);
 
 // The part of a reply before its msg field (comma, quote, "msg"): the parsers ignore the

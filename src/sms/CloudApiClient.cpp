@@ -1,7 +1,9 @@
 #include "sms/CloudApiClient.h"
 
+#include "Common/BoundedBody.h"
 #include "Common/HttpsTrust.h"
 #include "Common/NetworkWait.h"
+#include "Common/PlainReply.h"
 #include "sms/Tc3Signature.h"
 
 #include <QDateTime>
@@ -10,11 +12,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
-
-namespace {
-// An answer is a small JSON object; anything larger is not one.
-const qint64 kMaxAnswerBytes = 1024 * 1024;
-}
 
 CloudApiClient::CloudApiClient(const Credential& credential, const Profile& profile,
                                QNetworkAccessManager* manager)
@@ -39,6 +36,7 @@ QNetworkRequest CloudApiClient::request(const QString& action, const QByteArray&
         m_credential.secretId, m_credential.secretKey.toUtf8(), timestamp,
         Tc3Signature::serviceOf(m_profile.host), kContentType, host, body));
     HttpsTrust::apply(request);
+    PlainReply::askUnpacked(request);
     return request;
 }
 
@@ -48,10 +46,14 @@ bool CloudApiClient::call(const QString& action, const QJsonObject& payload, QJs
     const QByteArray body = QJsonDocument(payload).toJson(QJsonDocument::Compact);
     QNetworkReply* reply = m_manager->post(
         request(action, body, QDateTime::currentSecsSinceEpoch()), body);
+    auto* bounded = new BoundedBody(reply, kMaxAnswerBytes);
 
     const bool inTime = NetworkWait::waitForReply(reply, m_profile.timeoutMs);
 
-    const QByteArray answer = reply->isReadable() ? reply->read(kMaxAnswerBytes + 1) : QByteArray();
+    if (inTime)
+        bounded->finish();
+    const QByteArray answer = bounded->bytes();
+    const QString refusal = bounded->refusal();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError transport = reply->error();
     const QString transportText = reply->errorString();
@@ -61,10 +63,13 @@ bool CloudApiClient::call(const QString& action, const QJsonObject& payload, QJs
         error = QStringLiteral("no answer within %1 ms").arg(m_profile.timeoutMs);
         return false;
     }
+    if (!refusal.isEmpty()) {
+        error = refusal;
+        return false;
+    }
     // The service answers its own errors with status 200 and an Error object; read those first.
-    const QJsonObject object = answer.size() <= kMaxAnswerBytes
-        ? QJsonDocument::fromJson(answer).object().value(QStringLiteral("Response")).toObject()
-        : QJsonObject();
+    const QJsonObject object =
+        QJsonDocument::fromJson(answer).object().value(QStringLiteral("Response")).toObject();
     const QJsonObject fault = object.value(QStringLiteral("Error")).toObject();
     if (!fault.isEmpty()) {
         error = QStringLiteral("%1: %2 (request %3)")

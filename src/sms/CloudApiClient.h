@@ -33,10 +33,15 @@ public:
     bool call(const QString& action, const QJsonObject& payload, QJsonObject& response,
               QString& error) const;
 
-    // The signed request for a body, as call() sends it at that timestamp.
+    // The signed request for a body, as call() sends it at that timestamp; it asks for the
+    // answer unpacked (PlainReply).
     QNetworkRequest request(const QString& action, const QByteArray& body, qint64 timestamp) const;
 
     static constexpr const char* kContentType = "application/json; charset=utf-8";
+    // The most of an answer that is read. An answer is one small JSON object, a Response with
+    // its MessageId and RequestId or with an Error's Code and Message: a few hundred bytes. 16 KiB
+    // leaves room for a message many times longer.
+    static constexpr qint64 kMaxAnswerBytes = 16 * 1024;
 
 private:
     Credential m_credential;

@@ -1,9 +1,11 @@
 #include "sms/Sms.h"
 
 #include "Common/AppConfig.h"
+#include "Common/BoundedBody.h"
 #include "Common/DataManager.h"
 #include "Common/HttpsTrust.h"
 #include "Common/NetworkWait.h"
+#include "Common/PlainReply.h"
 #include "sms/VerificationCodes.h"
 
 #include <QCryptographicHash>
@@ -18,11 +20,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
-
-namespace {
-// The service's answer is a small JSON object; anything larger is not one.
-const qint64 kMaxReplyBytes = 64 * 1024;
-}
 
 Sms::Sms(QObject* parent)
     : QObject(parent)
@@ -89,11 +86,12 @@ void Sms::send(const QString& number, const QString& content, int templateId)
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     HttpsTrust::apply(request);
+    PlainReply::askUnpacked(request);
 
     // The body carries the code: only the address goes to the log.
     qDebug() << "sms request: " << url.toString(QUrl::RemoveQuery);
     QNetworkReply* reply = manager->post(request, QJsonDocument(body).toJson(QJsonDocument::Indented));
-    pending.insert(reply, {number, content});
+    pending.insert(reply, {number, content, new BoundedBody(reply, kMaxReplyBytes)});
     // The whole exchange is bounded, a trickling answer included; abort() ends in finished().
     QTimer::singleShot(NetworkWait::timeoutMs(), reply, &QNetworkReply::abort);
 }
@@ -103,11 +101,12 @@ void Sms::finished(QNetworkReply* reply)
     reply->deleteLater();
     const Pending request = pending.take(reply);
     bool ok = false;
-    const QByteArray body = reply->isReadable() ? reply->read(kMaxReplyBytes + 1) : QByteArray();
-    if (reply->error() != QNetworkReply::NoError) {
+    request.answer->finish();
+    const QByteArray body = request.answer->bytes();
+    if (!request.answer->refusal().isEmpty()) {
+        qDebug() << "sms failed: " << request.answer->refusal();
+    } else if (reply->error() != QNetworkReply::NoError) {
         qDebug() << "sms failed: " << reply->errorString();
-    } else if (body.size() > kMaxReplyBytes) {
-        qDebug() << "sms failed: the answer is too long";
     } else {
         qDebug() << "sms reply: " << body;
         const QJsonValue result = QJsonDocument::fromJson(body).object().value(QStringLiteral("result"));

@@ -6,6 +6,7 @@
 #include <QSslError>
 #include <QString>
 
+class BoundedBody;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -31,6 +32,10 @@ public:
     static constexpr int kCodeTemplateChinese = 984048;
     static constexpr int kCodeTemplateEnglish = 1693612;
     static constexpr int kRepairCodeTemplate = 1439636;
+    // The most of an answer that is read. The service answers with one small JSON object, an
+    // acceptance ({"result":0,"errmsg":"OK","ext":"","sid":..,"fee":1}) or an error code and its
+    // message: a few hundred bytes. 16 KiB leaves room for a message many times longer.
+    static constexpr qint64 kMaxReplyBytes = 16 * 1024;
 
 public slots:
     // A verification code (log-in, contact change); template by interface language.
@@ -52,6 +57,7 @@ private:
     {
         QString number;
         QString content;
+        BoundedBody* answer;  // a child of the reply
     };
     void send(const QString& number, const QString& content, int templateId);
 

@@ -150,6 +150,9 @@ private slots:
         QCOMPARE(localTime("data.bin"), m_serverTime.toString(m_timeFormat));
         QVERIFY(leftovers().isEmpty());
 
+        // Every request asks for the bytes unpacked: information, size and parts alike.
+        for (const QJsonObject& entry : entriesFor("data.bin"))
+            QCOMPARE(entry["accept_encoding"].toString(), QString("identity"));
         QStringList requests = requestsFor("data.bin");
         // The "/home/qorvel/" prefix is removed before the information is asked for.
         QCOMPARE(requests.takeFirst(), "INFO " + m_folder + "/data.bin");
@@ -255,6 +258,43 @@ private slots:
         }
         QVERIFY(leftovers().isEmpty());
         QCOMPARE(localBytes("next.bin"), QByteArray("after the failure"));  // the queue went on
+    }
+
+    // A part that comes packed though unpacked bytes were asked for fails like any failed part:
+    // Qt would unpack it whole before the part could compare it with the announced size. The
+    // switches pack bytes that pack well, so that a packed part is no longer than the range.
+    void packedPartsAreRefused_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("success");
+        QTest::newRow("each part packed with gzip though not asked") << "gzip" << false;
+        QTest::newRow("labelled gzip, sent plain") << "label=gzip" << false;
+        QTest::newRow("labelled with a coding of no standard") << "label=x-packed" << false;
+        QTest::newRow("gzip bomb") << QString("bomb=%1").arg(64 << 20) << false;
+        // "none" is no registered coding, but servers send it to say that they packed nothing.
+        QTest::newRow("labelled none") << "label=none" << true;
+        QTest::newRow("labelled IDENTITY between blanks") << "label=%20IDENTITY%09" << true;
+    }
+    void packedPartsAreRefused()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, success);
+        QFile old(localDir() + "packed.bin");
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("good older copy");
+        old.close();
+        const QByteArray bytes = QByteArray("parts that pack well ").repeated(250);
+        const QStringList list{serve("packed.bin", bytes, fault), serve("next.bin", "after it")};
+        QSignalSpy finished(m_tools, &KVDAFtpTools::DownloadFinished);
+        QSignalSpy failed(m_tools, &KVDAFtpTools::FileDownloadFailed);
+        m_tools->downLoadFiles(localDir(), list);
+        QVERIFY(finished.count() == 1 || finished.wait(20000));
+        QCOMPARE(failed.count(), success ? 0 : 1);
+        QCOMPARE(localBytes("packed.bin"), success ? bytes : QByteArray("good older copy"));
+        QVERIFY(leftovers().isEmpty());
+        QCOMPARE(localBytes("next.bin"), QByteArray("after it"));
+        for (const QJsonObject& entry : entriesFor("packed.bin"))
+            QCOMPARE(entry["accept_encoding"].toString(), QString("identity"));
     }
 
     // A part never writes more than it was announced, whatever the server sends.

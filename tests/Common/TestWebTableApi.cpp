@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
 #include <QUuid>
 #include <QtTest>
 
@@ -77,6 +79,13 @@ class TestWebTableApi : public QObject
                 socket->disconnectFromHost();
             });
         });
+    }
+
+    // The most the kernel lets a TCP socket buffer of this kind grow to (its third figure).
+    static qint64 largestSocketBuffer(const QString& name)
+    {
+        QFile file("/proc/sys/net/ipv4/" + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().simplified().split(' ').value(2).toLongLong() : 0;
     }
 
 private slots:
@@ -279,7 +288,17 @@ private slots:
         QTest::newRow("packed with gzip though not asked") << "gzip" << false;
         QTest::newRow("gzip bomb")
             << QString("fill=%1 gzip").arg(64 * WebReply::kMaxBytes) << false;
+        // Bytes that would read as a usual answer, but the label says they must be unpacked first.
+        QTest::newRow("labelled gzip, sent plain") << "label=gzip" << false;
+        QTest::newRow("labelled identity, then gzip") << "label=identity,%20gzip" << false;
+        QTest::newRow("labelled with a coding of no standard") << "label=x-packed" << false;
+        // "none" is no registered coding, but servers send it to say that they packed nothing.
+        QTest::newRow("labelled none") << "label=none" << true;
+        QTest::newRow("labelled IDENTITY between blanks") << "label=%20IDENTITY%09" << true;
+        QTest::newRow("labelled None between blanks") << "label=%09None%20" << true;
+        QTest::newRow("labelled none, then identity") << "label=none,%20identity" << true;
         QTest::newRow("NUL and more text after a success") << "nul" << false;
+        QTest::newRow("chunked usual answer") << "chunked" << true;
     }
     void hostileRepliesAreRefused()
     {
@@ -295,8 +314,39 @@ private slots:
                  success);
         QCOMPARE(out.contains("13800000000"), success);
         const QList<QJsonObject> requests = web.requests();
-        QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first()["accept_encoding"].toString(), QString("identity"));
+        QCOMPARE(requests.first()["method"].toString(), QString("GET"));
+    }
+
+    // An answer without a length has nothing to refuse it by but the bytes read: the reader takes
+    // no more from the connection than its bound, so the server can hand over no more than that
+    // and what the two ends' socket buffers hold before the reader hangs up. The window is busy
+    // for a moment while the answer arrives (a repaint, another timer): Qt's network thread reads
+    // on meanwhile, and only the bound stops it.
+    void chunkedAnswerIsNotReadPastTheBound()
+    {
+        const qint64 doubleBlock = 1 << 20;  // the double writes its answers a MiB at a time
+        const qint64 limit = WebReply::kMaxBytes + largestSocketBuffer("tcp_rmem")
+            + largestSocketBuffer("tcp_wmem") + doubleBlock;
+        const qint64 bodyBytes = 2 * limit;
+        PrivateWebDouble web;
+        QVERIFY(web.started());
+        web.use();
+        web.setTableReplies("PersonInfo", {QString("queryTable fill=%1 chunked").arg(bodyBytes)});
+        QTimer::singleShot(0, [] { QThread::msleep(500); });
+        QStringList out{"as passed"};
+        QVERIFY(!m_manager->sendPostRequest(out, "g=App&m=Diyapp&a=queryTable&tablename=PersonInfo"));
+        QCOMPARE(out, QStringList{"as passed"});
+
+        const auto sent = [&web]() -> qint64 {
+            for (const QJsonObject& record : web.requests()) {
+                if (record.contains("body_bytes_sent"))
+                    return record["body_bytes_sent"].toVariant().toLongLong();
+            }
+            return -1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(sent() >= 0, 20000);
+        QVERIFY2(sent() <= limit, qPrintable(QString("%1 bytes sent, at most %2 expected").arg(sent()).arg(limit)));
     }
 
     void unreachableServerIsAFailure_data()

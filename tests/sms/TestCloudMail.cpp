@@ -1,6 +1,8 @@
 #include "Common/AppConfig.h"
 #include "Common/DataManager.h"
+#include "sms/CloudApiClient.h"
 #include "sms/ses.h"
+#include "support/CloudAnswerForms.h"
 #include "support/ConfigChange.h"
 #include "support/LocalServers.h"
 #include "support/LogCapture.h"
@@ -142,6 +144,19 @@ private slots:
         QCOMPARE(received.size(), reachesDouble ? 1 : 0);
         if (reachesDouble)
             QVERIFY(!received.first()["accepted"].toBool());
+    }
+
+    void answerForms_data() { addCloudAnswerForms(CloudApiClient::kMaxAnswerBytes); }
+    void answerForms()
+    {
+        QFETCH(QString, words);
+        QFETCH(bool, ok);
+        LocalServers::setCloudFailure(LocalServers::Cloud::Mail, m_address, words);
+        QCOMPARE(ses::GetInstance()->singleSes(m_address, "123456"), ok);
+        const QList<QJsonObject> received = requests(m_address);
+        QCOMPARE(received.size(), 1);
+        QVERIFY(received.first()["accepted"].toBool());  // the service took it; its answer decides
+        QCOMPARE(received.first()["accept_encoding"].toString(), QString("identity"));
     }
 
     void refusesWhatIsNoMailAddress_data()

@@ -3,6 +3,7 @@
 #include "Common/NetworkWait.h"
 #include "sms/Sms.h"
 #include "sms/VerificationCodes.h"
+#include "support/CloudAnswerForms.h"
 #include "support/ConfigChange.h"
 #include "support/LocalServers.h"
 #include "support/LogCapture.h"
@@ -144,6 +145,20 @@ private slots:
             QVERIFY(!requests.first()["accepted"].toBool());
             QCOMPARE(codes.check(m_number, code), VerificationCodes::Check::NoCode);
         }
+    }
+
+    void answerForms_data() { addCloudAnswerForms(Sms::kMaxReplyBytes); }
+    void answerForms()
+    {
+        QFETCH(QString, words);
+        QFETCH(bool, ok);
+        LocalServers::setCloudFailure(LocalServers::Cloud::Sms, m_number, words);
+        Sms sms;
+        QCOMPARE(sendByName(sms, "singleMessage", m_number, "123456"), ok);
+        const QList<QJsonObject> requests = LocalServers::cloudRequests(LocalServers::Cloud::Sms, m_number);
+        QCOMPARE(requests.size(), 1);
+        QVERIFY(requests.first()["accepted"].toBool());  // the service took it; its answer decides
+        QCOMPARE(requests.first()["accept_encoding"].toString(), QString("identity"));
     }
 
     void unreachableServiceIsAFailure()

@@ -36,8 +36,9 @@ public:
     // The requests the double recorded for a recipient (phone number or e-mail address), oldest
     // first; each as the double read it ("body", "accepted", "problems", "params", ...).
     static QList<QJsonObject> cloudRequests(Cloud service, const QString& recipient);
-    // Makes requests to recipient fail ("error", "status-500" or "silent"); an empty mode ends
-    // the failure. Switches are per recipient, so tests running side by side keep apart.
+    // Makes requests to recipient fail ("error", "status-500" or "silent"), or changes how their
+    // answers go out ("gzip", "label=CODING", "pad=N", "chunked"; see clouddoubles.py); an empty
+    // mode ends the switch. Switches are per recipient, so tests running side by side keep apart.
     static void setCloudFailure(Cloud service, const QString& recipient, const QString& mode);
     // The code of the newest accepted SMS to mobile, as a person trying the program reads it.
     static QString lastSmsCode(const QString& mobile);

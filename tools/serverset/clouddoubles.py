@@ -16,10 +16,16 @@ Records: STATE/requests.log, one JSON line per request as the double read it, wi
 message). Each accepted message is also summed up in one line on standard output.
 Switches: a file STATE/fail/<recipient> (a phone number, an e-mail address, or "all") holding one
 word makes requests to that recipient fail: "error" (the service's error answer), "status-500", or
-"silent" (never answered). Remove the file to end the failure.
+"silent" (never answered). Remove the file to end the failure. Other words leave the request to be
+served as usual and change only how its answer goes out, several on one line:
+  gzip          packed with gzip (and labelled so) whether the request asked for it or not;
+  label=CODING  as it is, labelled "Content-Encoding: CODING" (percent-decoded);
+  pad=N         blanks after the JSON make it N bytes long;
+  chunked       in chunks (Transfer-Encoding: chunked), without a length.
 """
 import argparse
 import datetime
+import gzip
 import hashlib
 import hmac
 import json
@@ -168,6 +174,9 @@ def mail_error(failure):
 SERVICES = {"sms": (handle_sms, sms_error), "mail": (handle_mail, mail_error)}
 
 
+FAILURES = {"error", "status-500", "silent"}
+
+
 class Switched(Exception):
     def __init__(self, mode, failure):
         super().__init__(mode)
@@ -180,17 +189,24 @@ class Handler(BaseHTTPRequestHandler):
     server_version = "CloudDouble/1"
 
     def apply_switch(self, recipients, failure):
-        """Raises Switched when a fail file names one of the recipients (or "all")."""
+        """Raises Switched when a fail file names one of the recipients (or "all") with a failure;
+        other words of the file are kept for the answer."""
         folder = self.server.state / "fail"
         for name in [str(r) for r in recipients] + ["all"]:
             switch = folder / name
             if RECIPIENT.match(name) and switch.is_file():
-                raise Switched((switch.read_text().split() or ["error"])[0], failure)
+                words = switch.read_text().split() or ["error"]
+                if words[0] in FAILURES:
+                    raise Switched(words[0], failure)
+                self.answer_words = words
+                return
 
     def do_POST(self):
         handle, error_answer = SERVICES[self.server.service]
         record = {"time": time.time(), "method": "POST", "path": self.path,
-                  "content_type": self.headers.get("Content-Type")}
+                  "content_type": self.headers.get("Content-Type"),
+                  "accept_encoding": self.headers.get("Accept-Encoding")}
+        self.answer_words = []
         length = int(self.headers.get("Content-Length") or 0)
         if length > MAX_BODY_BYTES:
             self.answer(record, 413, {"error": "too large"}, False)
@@ -216,6 +232,7 @@ class Handler(BaseHTTPRequestHandler):
         self.answer(record, status, answer, accepted)
 
     def do_GET(self):
+        self.answer_words = []
         self.answer({"time": time.time(), "method": "GET", "path": self.path}, 405,
                     {"error": "POST only"}, False)
 
@@ -226,10 +243,22 @@ class Handler(BaseHTTPRequestHandler):
         # Logged before the answer goes out, so a client never sees an answer not yet recorded.
         self.server.log(record)
         data = json.dumps(answer, ensure_ascii=False).encode()
+        encoding = None
+        for word in self.answer_words:
+            name, _, value = word.partition("=")
+            if name == "pad":
+                data += b" " * max(0, int(value) - len(data))
+            elif name == "label":
+                encoding = urllib.parse.unquote(value)
+        if "gzip" in self.answer_words:
+            data, encoding = gzip.compress(data), "gzip"
         self.send_response(status)
         self.send_header("Content-Type", "application/json; charset=utf-8")
-        self.send_header("Content-Length", str(len(data)))
+        chunked = "chunked" in self.answer_words
+        doublekit.length_headers(self, len(data), chunked, encoding)
         self.end_headers()
+        if chunked:
+            data = (doublekit.chunk(data) if data else b"") + doublekit.LAST_CHUNK
         self.wfile.write(data)
 
     stay_silent = doublekit.stay_silent

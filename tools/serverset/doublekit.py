@@ -1,5 +1,5 @@
-"""What the HTTP doubles (webdouble.py, clouddoubles.py) share: the request log and the way a
-handler never answers."""
+"""What the HTTP doubles (webdouble.py, clouddoubles.py) share: the request log, the way a
+handler never answers, and the framing of an answer that goes out with a length or chunked."""
 import json
 import select
 import threading
@@ -30,3 +30,22 @@ def stay_silent(handler):
         if readable and not handler.connection.recv(65536):
             break
     handler.close_connection = True
+
+
+LAST_CHUNK = b"0\r\n\r\n"
+
+
+def chunk(data):
+    """data as one chunk of a chunked body (never empty: an empty chunk ends the body)."""
+    return b"%x\r\n%s\r\n" % (len(data), data)
+
+
+def length_headers(handler, length, chunked, encoding):
+    """The headers that frame an answer's body: its length, or chunking (no length), and its
+    Content-Encoding label where it has one."""
+    if chunked:
+        handler.send_header("Transfer-Encoding", "chunked")
+    else:
+        handler.send_header("Content-Length", str(length))
+    if encoding is not None:
+        handler.send_header("Content-Encoding", encoding)

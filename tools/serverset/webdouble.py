@@ -18,7 +18,12 @@ served: status-500 (GET answers 500), short (206 one byte short of the range), i
 with the whole file), silent (GET never answered), silent-head (HEAD never answered),
 silent-info (its file information is never answered), flood (GET sends 100 MB more than the
 range, without a length, until the client hangs up), trickle (GET sends one byte every 50 ms),
-announce=N (HEAD announces N bytes). A file STATE/tables/<table>.fault holding action names
+announce=N (HEAD announces N bytes), gzip (each GET answer is the asked bytes packed with gzip,
+labelled so, whether the request asked for it or not; where the packed form is shorter than the
+asked bytes, a comment in its gzip header pads it to their length, so that only its label tells
+it from them; HEAD answers as usual), bomb=N (each GET answer is gzip, labelled so, that unpacks
+to N zero bytes), label=CODING (HEAD and GET answers carry "Content-Encoding: CODING", the bytes
+unchanged; CODING is percent-decoded, so "label=%20none%09" sends blanks around it). A file STATE/tables/<table>.fault holding action names
 (insertTable, modyTable, queryTable), one a line, makes those actions on that table answer with
 an error; text after the name on its line becomes the error's msg (as in "modyTable not a
 success: row locked", an error whose message holds the word success).
@@ -29,6 +34,10 @@ line an action name and words, e.g. "queryTable fill=1073741824 gzip". The words
   zeros=N     the answer is a success of N bytes in all, its list holding bare zeros;
   gzip        the answer is packed with gzip (and labelled so) whether the request asked or not;
   when-asked  with gzip: packed only when the request's Accept-Encoding names gzip;
+  label=CODING the answer goes out as it is, labelled "Content-Encoding: CODING" (percent-decoded);
+  chunked     the answer goes out in chunks (Transfer-Encoding: chunked), without a length; once
+              the client hangs up or all is sent, a record {"body_bytes_sent": N} (the answer's
+              bytes handed to the connection) follows the request's in requests.log;
   nul         a NUL byte and more text follow the answer;
   trickle     the answer goes out one byte every 50 ms.
 Large answers are made while they are sent, and packed answers of repeated bytes are made from
@@ -456,8 +465,16 @@ def hostile_body(text, words):
     return body
 
 
+def label_of(words):
+    """The Content-Encoding a label=CODING word asks for, or None."""
+    for word in words:
+        if word.startswith("label="):
+            return urllib.parse.unquote(word[len("label="):])
+    return None
+
+
 def send_hostile(request, text, words):
-    body, encoding = hostile_body(text, words), None
+    body, encoding = hostile_body(text, words), label_of(words)
     asked = "gzip" in (request.headers.get("Accept-Encoding") or "").lower()
     if "gzip" in words and (asked or "when-asked" not in words):
         body, encoding = body.gzip(), "gzip"
@@ -467,22 +484,32 @@ def send_hostile(request, text, words):
     request.close_connection = True
     request.send_response(200)
     request.send_header("Content-Type", "application/json; charset=utf-8")
-    request.send_header("Content-Length", str(len(body)))
-    if encoding:
-        request.send_header("Content-Encoding", encoding)
+    chunked = "chunked" in words
+    doublekit.length_headers(request, len(body), chunked, encoding)
     request.send_header("Connection", "close")
     request.end_headers()
+
+    def write(data):
+        request.wfile.write(doublekit.chunk(data) if chunked else data)
+
+    sent = 0
     try:
         for chunk in body.chunks():
             if "trickle" not in words:
-                request.wfile.write(chunk)
+                write(chunk)
+                sent += len(chunk)
                 continue
             for byte in chunk:
-                request.wfile.write(bytes([byte]))
+                write(bytes([byte]))
                 request.wfile.flush()
+                sent += 1
                 time.sleep(0.05)
+        if chunked:
+            request.wfile.write(doublekit.LAST_CHUNK)
     except OSError:
         pass  # the client hung up
+    if chunked:
+        request.server.store.log({"connection": request.client_address[1], "body_bytes_sent": sent})
 
 
 def handle_api(request, match):
@@ -535,6 +562,7 @@ def handle_download(request, match):
         request.send_header("Content-Length", announced)
         request.end_headers()
         return
+    label = label_of(faults)
     start, end, status = 0, size - 1, 200
     wanted = request.headers.get("Range")
     if wanted and "ignore-range" not in faults:
@@ -562,11 +590,17 @@ def handle_download(request, match):
     if not head and "trickle" in faults:
         send_trickle(request, status, path, start, length)
         return
+    packed = packed_answer(path, faults, start, length)
+    if not head and packed is not None:
+        send_packed(request, status, start, end, size, packed)
+        return
     request.record()
     request.send_response(status)
     request.send_header("Content-Type", "application/octet-stream")
     request.send_header("Content-Length", str(size if head else length))
     request.send_header("Accept-Ranges", "bytes")
+    if label is not None:
+        request.send_header("Content-Encoding", label)
     if status == 206:
         request.send_header("Content-Range", "bytes %d-%d/%d" % (start, end, size))
     request.end_headers()
@@ -581,6 +615,53 @@ def handle_download(request, match):
                 break
             offset += sent
             left -= sent
+
+
+def padded_gzip(data, length):
+    """data packed with gzip; a comment in the gzip header pads it to `length` bytes where the
+    packed form is shorter."""
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+    deflated = packer.compress(data) + packer.flush()
+    trailer = zlib.crc32(data).to_bytes(4, "little") + (len(data) & 0xFFFFFFFF).to_bytes(4, "little")
+    header = b"\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03"
+    room = length - len(header) - len(deflated) - len(trailer)
+    if room >= 1:
+        header = b"\x1f\x8b\x08\x10\x00\x00\x00\x00\x00\x03" + b"p" * (room - 1) + b"\x00"
+    return header + deflated + trailer
+
+
+def packed_answer(path, faults, start, length):
+    """The body of a GET answer that the gzip or bomb=N switch packs, or None."""
+    bomb = next((int(w.split("=", 1)[1]) for w in faults if w.startswith("bomb=")), None)
+    if bomb is not None:
+        return filled(bomb, b"", b"\x00", b"").gzip()
+    if "gzip" in faults:
+        with open(path, "rb") as f:
+            f.seek(start)
+            data = f.read(length)
+        return Body([(padded_gzip(data, length), 1)])
+    return None
+
+
+def send_packed(request, status, start, end, size, body):
+    """A GET answer packed with gzip whether the request asked for it or not."""
+    request.log_entry["sent_bytes"] = len(body)
+    request.log_entry["sent_encoding"] = "gzip"
+    request.record()
+    request.close_connection = True  # the client is expected to hang up on it
+    request.send_response(status)
+    request.send_header("Content-Type", "application/octet-stream")
+    request.send_header("Content-Length", str(len(body)))
+    request.send_header("Content-Encoding", "gzip")
+    request.send_header("Connection", "close")
+    if status == 206:
+        request.send_header("Content-Range", "bytes %d-%d/%d" % (start, end, size))
+    request.end_headers()
+    try:
+        for chunk in body.chunks():
+            request.wfile.write(chunk)
+    except OSError:
+        pass  # the client hung up
 
 
 def send_flood(request, status, start, end, size):
