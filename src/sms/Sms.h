@@ -57,7 +57,7 @@ private:
     {
         QString number;
         QString content;
-        BoundedBody* answer;  // a child of the reply
+        BoundedBody* answer = nullptr;  // a child of the reply
     };
     void send(const QString& number, const QString& content, int templateId);
 
