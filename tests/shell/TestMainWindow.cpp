@@ -101,6 +101,16 @@ class TestMainWindow : public QObject
         return true;
     }
 
+    // Shows the window, lets its home page find and read the transmitter plugged in, then opens
+    // the devices page.
+    void openDevicesPageOnceRead(MainWidget& window, QSignalSpy& found) const
+    {
+        window.show();
+        QVERIFY(found.wait(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(!DeviceJobs::anyRunning(), 10000);
+        button(window, MainWidget::DevicesPage)->click();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -447,11 +457,10 @@ private slots:
         auto tx = SimBus::instance().plugNew(0x5750);
         DataManager::GetInstance()->sendorContents = {{"TX8 Pro", "5750", "1", "1", "1", "0", "1"}};
         MainWidget window;
-        window.show();
         QSignalSpy found(window.homePage, &QHomeWidgetForm::onInitDeviceBtn);
-        QVERIFY(found.wait(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(!DeviceJobs::anyRunning(), 10000);
-        button(window, MainWidget::DevicesPage)->click();
+        openDevicesPageOnceRead(window, found);
+        if (QTest::currentTestFailed())
+            return;
 
         bool clickReturned = false;
         QStringList boxesInWait;
@@ -537,11 +546,10 @@ private slots:
         };
         plug(rfBefore, 0);
         MainWidget window;
-        window.show();
         QSignalSpy found(window.homePage, &QHomeWidgetForm::onInitDeviceBtn);
-        QVERIFY(found.wait(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(!DeviceJobs::anyRunning(), 10000);
-        button(window, MainWidget::DevicesPage)->click();
+        openDevicesPageOnceRead(window, found);
+        if (QTest::currentTestFailed())
+            return;
         UpdateWidgetForm* panels = window.devicesPage->updatePage;
         QCOMPARE(panels->findChild<QLabel*>("labelf")->text(), QString(rfBefore ? "7.3" : "---"));
 
