@@ -243,13 +243,10 @@ class Handler(BaseHTTPRequestHandler):
         # Logged before the answer goes out, so a client never sees an answer not yet recorded.
         self.server.log(record)
         data = json.dumps(answer, ensure_ascii=False).encode()
-        encoding = None
+        encoding = doublekit.label_of(self.answer_words)
         for word in self.answer_words:
-            name, _, value = word.partition("=")
-            if name == "pad":
-                data += b" " * max(0, int(value) - len(data))
-            elif name == "label":
-                encoding = urllib.parse.unquote(value)
+            if word.startswith("pad="):
+                data += b" " * max(0, int(word[len("pad="):]) - len(data))
         if "gzip" in self.answer_words:
             data, encoding = gzip.compress(data), "gzip"
         self.send_response(status)

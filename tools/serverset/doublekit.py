@@ -1,9 +1,11 @@
 """What the HTTP doubles (webdouble.py, clouddoubles.py) share: the request log, the way a
-handler never answers, and the framing of an answer that goes out with a length or chunked."""
+handler never answers, and the framing and labelling of an answer that goes out with a length or
+chunked."""
 import json
 import select
 import threading
 import time
+import urllib.parse
 
 SILENCE_LIMIT_SECONDS = 300
 
@@ -49,3 +51,11 @@ def length_headers(handler, length, chunked, encoding):
         handler.send_header("Content-Length", str(length))
     if encoding is not None:
         handler.send_header("Content-Encoding", encoding)
+
+
+def label_of(words):
+    """The Content-Encoding a label=CODING word asks for (percent-decoded), or None."""
+    for word in words:
+        if word.startswith("label="):
+            return urllib.parse.unquote(word[len("label="):])
+    return None

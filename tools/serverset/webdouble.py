@@ -465,16 +465,8 @@ def hostile_body(text, words):
     return body
 
 
-def label_of(words):
-    """The Content-Encoding a label=CODING word asks for, or None."""
-    for word in words:
-        if word.startswith("label="):
-            return urllib.parse.unquote(word[len("label="):])
-    return None
-
-
 def send_hostile(request, text, words):
-    body, encoding = hostile_body(text, words), label_of(words)
+    body, encoding = hostile_body(text, words), doublekit.label_of(words)
     asked = "gzip" in (request.headers.get("Accept-Encoding") or "").lower()
     if "gzip" in words and (asked or "when-asked" not in words):
         body, encoding = body.gzip(), "gzip"
@@ -562,7 +554,7 @@ def handle_download(request, match):
         request.send_header("Content-Length", announced)
         request.end_headers()
         return
-    label = label_of(faults)
+    label = doublekit.label_of(faults)
     start, end, status = 0, size - 1, 200
     wanted = request.headers.get("Range")
     if wanted and "ignore-range" not in faults:
